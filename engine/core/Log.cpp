@@ -1,0 +1,117 @@
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+
+namespace eng {
+
+namespace {
+struct LogState {
+  std::mutex mutex;
+  std::vector<std::pair<int, Log::Hook>> hooks;
+  int nextToken = 1;
+  std::atomic<LogLevel> stderrLevel{LogLevel::Info};
+};
+LogState& State() {
+  static LogState s;
+  return s;
+}
+}  // namespace
+
+const char* LogLevelName(LogLevel level) {
+  switch (level) {
+    case LogLevel::Debug: return "debug";
+    case LogLevel::Info: return "info";
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
+    case LogLevel::Exception: return "exception";
+    case LogLevel::Off: return "off";
+  }
+  return "?";
+}
+
+bool ParseLogLevel(std::string_view text, LogLevel& out) {
+  for (int i = 0; i <= static_cast<int>(LogLevel::Off); ++i) {
+    if (text == LogLevelName(static_cast<LogLevel>(i))) {
+      out = static_cast<LogLevel>(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+namespace Log {
+
+void Write(LogLevel level, std::string_view line) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  if (level >= s.stderrLevel.load()) {
+    std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(line.size()), line.data());
+  }
+  for (auto& [token, hook] : s.hooks) hook(level, line);
+}
+
+void SetStderrLevel(LogLevel level) { State().stderrLevel = level; }
+LogLevel StderrLevel() { return State().stderrLevel; }
+
+int AddHook(Hook hook) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  int token = s.nextToken++;
+  s.hooks.emplace_back(token, std::move(hook));
+  return token;
+}
+
+void RemoveHook(int token) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  std::erase_if(s.hooks, [token](const auto& h) { return h.first == token; });
+}
+
+}  // namespace Log
+
+LogCapture::LogCapture(bool quiet) : m_previousStderr(Log::StderrLevel()), m_quiet(quiet) {
+  if (m_quiet) Log::SetStderrLevel(LogLevel::Off);
+  m_token = Log::AddHook([this](LogLevel level, std::string_view line) {
+    std::lock_guard lock(m_mutex);
+    m_lines.push_back({level, std::string(line)});
+  });
+}
+
+LogCapture::~LogCapture() {
+  Log::RemoveHook(m_token);
+  if (m_quiet) Log::SetStderrLevel(m_previousStderr);
+}
+
+std::vector<LogCapture::Line> LogCapture::Lines() const {
+  std::lock_guard lock(m_mutex);
+  return m_lines;
+}
+
+std::vector<std::string> LogCapture::Texts(LogLevel level) const {
+  std::lock_guard lock(m_mutex);
+  std::vector<std::string> out;
+  for (const auto& l : m_lines)
+    if (level == LogLevel::Off || l.level == level) out.push_back(l.text);
+  return out;
+}
+
+bool LogCapture::Contains(std::string_view fragment, LogLevel level) const {
+  std::lock_guard lock(m_mutex);
+  return std::any_of(m_lines.begin(), m_lines.end(), [&](const Line& l) {
+    return (level == LogLevel::Off || l.level == level) && l.text.find(fragment) != std::string::npos;
+  });
+}
+
+int LogCapture::Count(LogLevel level) const {
+  std::lock_guard lock(m_mutex);
+  return static_cast<int>(std::count_if(m_lines.begin(), m_lines.end(), [&](const Line& l) { return l.level == level; }));
+}
+
+void LogCapture::Clear() {
+  std::lock_guard lock(m_mutex);
+  m_lines.clear();
+}
+
+}  // namespace eng

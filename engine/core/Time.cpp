@@ -1,0 +1,5 @@
+#include "engine/core/Time.h"
+
+namespace eng {
+Time::State Time::s;
+}
