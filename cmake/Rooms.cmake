@@ -51,6 +51,12 @@ endfunction()
 # One test executable per room, from every .cpp under tests/<dir>.
 function(crowd_room_tests name dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp")
+  # A folder with its own CMakeLists.txt builds its sources itself.
+  file(GLOB_RECURSE own_lists CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/${dir}/*/CMakeLists.txt")
+  foreach(f ${own_lists})
+    get_filename_component(d ${f} DIRECTORY)
+    list(FILTER srcs EXCLUDE REGEX "^${d}/")
+  endforeach()
   if(NOT srcs)
     return()
   endif()
