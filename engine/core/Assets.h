@@ -1,0 +1,70 @@
+#pragma once
+// Assets: editor-made data loaded from JSON files under the assets folder.
+//
+//   auto cfg = eng::Assets::Load<cGameplayConfiguration>("config/Gameplay.json");
+//
+// An asset file is a JSON object with "type" (a registered asset type) and the
+// type's fields. A template file holds one object tree (see SceneLoader.h) and is
+// instantiated into the world. Loads are cached by path; a failed load throws
+// AssetError naming the file and, where it applies, the object path and field.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <typeindex>
+
+#include "engine/core/Object.h"
+#include "engine/core/Reflection.h"
+
+namespace eng {
+
+class Asset : public Object {
+ public:
+  const std::string& AssetPath() const { return m_path; }
+  const std::string& AssetName() const { return m_name; }  // file name without extension
+  std::string ToString() const override { return m_name; }
+  // After the fields were read.
+  virtual void OnLoaded() {}
+
+ private:
+  friend struct Assets;
+  friend std::shared_ptr<Asset> LoadAssetByPath(const std::string& path, const std::type_index& type);
+  std::string m_path;
+  std::string m_name;
+};
+
+// A parsed object tree, ready to instantiate.
+class Template final : public Asset {
+ public:
+  const Json& Root() const { return m_root; }
+
+ private:
+  friend struct Assets;
+  friend std::shared_ptr<Asset> LoadAssetByPath(const std::string& path, const std::type_index& type);
+  Json m_root;
+};
+
+struct Assets {
+  // Resolves a path relative to the assets folder (eng::Application::AssetsPath is
+  // the platform's; the core keeps its own copy, set by the app at start).
+  static std::filesystem::path Resolve(const std::string& relative);
+  static void SetRoot(std::filesystem::path root);
+  static const std::filesystem::path& Root();
+
+  // Parses a JSON file; throws AssetError ("<file>: <parser message>").
+  static Json LoadJson(const std::string& relative);
+
+  template <class T>
+  static std::shared_ptr<T> Load(const std::string& relative) {
+    return std::dynamic_pointer_cast<T>(LoadAssetByPath(relative, typeid(T)));
+  }
+  static std::shared_ptr<Template> LoadTemplate(const std::string& relative);
+  // Builds an asset of a registered type from JSON already in memory.
+  static std::shared_ptr<Asset> FromJson(const Json& j, const std::string& nameForErrors, const std::type_index& expected);
+  static void ClearCache();
+
+ private:
+  friend std::shared_ptr<Asset> LoadAssetByPath(const std::string& path, const std::type_index& type);
+};
+
+}  // namespace eng

@@ -1,0 +1,231 @@
+// Template bodies of Reflection.h.
+#pragma once
+
+#include <fmt/format.h>
+
+namespace eng {
+
+namespace detail {
+template <class T> struct IsVector : std::false_type {};
+template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type { using Elem = T; };
+template <class T> struct IsArray : std::false_type {};
+template <class T, size_t N> struct IsArray<std::array<T, N>> : std::true_type { using Elem = T; static constexpr size_t Size = N; };
+template <class T> struct IsRef : std::false_type {};
+template <class T> struct IsRef<Ref<T>> : std::true_type { using Target = T; };
+template <class T> struct IsShared : std::false_type {};
+template <class T> struct IsShared<std::shared_ptr<T>> : std::true_type { using Target = T; };
+template <class T> struct IsOptional : std::false_type {};
+template <class T> struct IsOptional<std::optional<T>> : std::true_type { using Elem = T; };
+template <class T> struct IsStringMap : std::false_type {};
+template <class V, class C, class A> struct IsStringMap<std::map<std::string, V, C, A>> : std::true_type { using Elem = V; };
+template <class T> struct GlmLen { static constexpr int value = 0; };
+template <int N, glm::qualifier Q> struct GlmLen<glm::vec<N, float, Q>> { static constexpr int value = N; };
+template <int N, glm::qualifier Q> struct GlmLen<glm::vec<N, int, Q>> { static constexpr int value = N; };
+
+const char* JsonTypeName(const Json& j);
+glm::quat QuatFromEulerDegrees(const glm::vec3& e);
+glm::vec3 EulerDegreesFromQuat(const glm::quat& q);
+// Assigns the object (or one of its components) to a Ref of the given kind.
+bool AssignComponentRef(GameObject* go, std::string_view typeName, const std::function<bool(Component*)>& set);
+}  // namespace detail
+
+template <class T>
+void ReadValue(const Json& j, T& out, LoadContext& ctx, const std::string& where) {
+  auto fail = [&](const char* expected) {
+    ctx.Fail(where, fmt::format("expected {}, found {}", expected, detail::JsonTypeName(j)));
+  };
+  if constexpr (std::is_same_v<T, bool>) {
+    if (!j.is_boolean()) fail("a boolean");
+    out = j.get<bool>();
+  } else if constexpr (std::is_enum_v<T>) {
+    if (j.is_number_integer()) {
+      out = static_cast<T>(j.get<int64_t>());
+    } else if (j.is_string()) {
+      const std::string s = j.get<std::string>();
+      for (const auto& [value, name] : EnumNames<T>::Get())
+        if (s == name) { out = value; return; }
+      ctx.Fail(where, fmt::format("unknown value \"{}\"", s));
+    } else {
+      fail("an enum number or name");
+    }
+  } else if constexpr (std::is_integral_v<T>) {
+    if (!j.is_number_integer()) fail("an integer");
+    const auto v = j.get<int64_t>();
+    if (v < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
+        (v > 0 && static_cast<uint64_t>(v) > static_cast<uint64_t>(std::numeric_limits<T>::max())))
+      ctx.Fail(where, fmt::format("{} is out of range", v));
+    out = static_cast<T>(v);
+  } else if constexpr (std::is_floating_point_v<T>) {
+    if (!j.is_number()) fail("a number");
+    out = j.get<T>();
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    if (!j.is_string()) fail("a string");
+    out = j.get<std::string>();
+  } else if constexpr (std::is_same_v<T, glm::quat>) {
+    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) fail("[x, y, z] degrees or [x, y, z, w]");
+    for (const auto& e : j)
+      if (!e.is_number()) fail("numbers");
+    if (j.size() == 3)
+      out = detail::QuatFromEulerDegrees({j[0].get<float>(), j[1].get<float>(), j[2].get<float>()});
+    else
+      out = glm::normalize(glm::quat(j[3].get<float>(), j[0].get<float>(), j[1].get<float>(), j[2].get<float>()));
+  } else if constexpr (detail::GlmLen<T>::value > 0) {
+    constexpr int N = detail::GlmLen<T>::value;
+    if constexpr (N == 4 && std::is_same_v<typename T::value_type, float>) {
+      if (j.is_string()) {
+        if (!ParseHexColour(j.get<std::string>(), out)) ctx.Fail(where, "bad colour \"" + j.get<std::string>() + "\"");
+        return;
+      }
+      if (j.is_array() && j.size() == 3) {  // colour without alpha
+        for (int i = 0; i < 3; ++i) {
+          if (!j[i].is_number()) fail("numbers");
+          out[i] = j[i].get<float>();
+        }
+        out[3] = 1.0f;
+        return;
+      }
+    }
+    if (!j.is_array() || j.size() != static_cast<size_t>(N)) fail(N == 2 ? "[x, y]" : N == 3 ? "[x, y, z]" : "[x, y, z, w]");
+    for (int i = 0; i < N; ++i) {
+      if (!j[i].is_number()) fail("numbers");
+      out[i] = j[i].get<typename T::value_type>();
+    }
+  } else if constexpr (detail::IsVector<T>::value) {
+    if (!j.is_array()) fail("an array");
+    out.clear();
+    out.resize(j.size());
+    for (size_t i = 0; i < j.size(); ++i) ReadValue(j[i], out[i], ctx, fmt::format("{}[{}]", where, i));
+  } else if constexpr (detail::IsArray<T>::value) {
+    if (!j.is_array() || j.size() != detail::IsArray<T>::Size) fail("an array of the right length");
+    for (size_t i = 0; i < j.size(); ++i) ReadValue(j[i], out[i], ctx, fmt::format("{}[{}]", where, i));
+  } else if constexpr (detail::IsStringMap<T>::value) {
+    if (!j.is_object()) fail("an object");
+    out.clear();
+    for (auto it = j.begin(); it != j.end(); ++it) ReadValue(it.value(), out[it.key()], ctx, where + "." + it.key());
+  } else if constexpr (detail::IsOptional<T>::value) {
+    if (j.is_null()) { out.reset(); return; }
+    typename detail::IsOptional<T>::Elem v{};
+    ReadValue(j, v, ctx, where);
+    out = std::move(v);
+  } else if constexpr (detail::IsRef<T>::value) {
+    using Target = typename detail::IsRef<T>::Target;
+    if (j.is_null()) { out.Reset(); return; }
+    if (!j.is_string()) fail("an object path string or null");
+    std::string path = j.get<std::string>();
+    T* field = &out;
+    ctx.pendingRefs.push_back({where, path, [field](GameObject* go, std::string_view typeName) -> bool {
+      if constexpr (std::is_same_v<Target, GameObject>) {
+        if (!typeName.empty()) return false;
+        *field = go;
+        return true;
+      } else {
+        return detail::AssignComponentRef(go, typeName, [field](Component* c) {
+          auto* t = dynamic_cast<Target*>(c);
+          if (t) *field = t;
+          return t != nullptr;
+        });
+      }
+    }});
+  } else if constexpr (detail::IsShared<T>::value) {
+    using Target = typename detail::IsShared<T>::Target;
+    static_assert(std::is_base_of_v<Asset, Target>, "shared_ptr fields must hold assets");
+    if (j.is_null()) { out.reset(); return; }
+    if (!j.is_string()) fail("an asset path or null");
+    try {
+      out = std::dynamic_pointer_cast<Target>(LoadAssetByPath(j.get<std::string>(), typeid(Target)));
+    } catch (const AssetError& e) {
+      ctx.Fail(where, e.what());
+    }
+  } else if constexpr (Describable<T>) {
+    if (!j.is_object()) fail("an object");
+    FieldReader sub(j, ctx, where);
+    out.Describe(sub);
+    sub.Finish();
+  } else {
+    static_assert(sizeof(T) == 0, "this field type cannot be read from JSON");
+  }
+}
+
+template <class T>
+void FieldReader::operator()(const char* name, T& field) {
+  m_seen.emplace_back(name);
+  auto it = m_object.find(name);
+  if (it == m_object.end()) return;  // missing fields keep their defaults
+  ReadValue(*it, field, m_ctx, m_where + "." + name);
+}
+
+template <class T>
+Json WriteValue(const T& v) {
+  if constexpr (std::is_same_v<T, bool> || std::is_integral_v<T> || std::is_floating_point_v<T> ||
+                std::is_same_v<T, std::string>) {
+    return Json(v);
+  } else if constexpr (std::is_enum_v<T>) {
+    for (const auto& [value, name] : EnumNames<T>::Get())
+      if (value == v) return Json(name);
+    return Json(static_cast<int64_t>(v));
+  } else if constexpr (std::is_same_v<T, glm::quat>) {
+    return Json::array({v.x, v.y, v.z, v.w});
+  } else if constexpr (detail::GlmLen<T>::value > 0) {
+    Json a = Json::array();
+    for (int i = 0; i < detail::GlmLen<T>::value; ++i) a.push_back(v[i]);
+    return a;
+  } else if constexpr (detail::IsVector<T>::value || detail::IsArray<T>::value) {
+    Json a = Json::array();
+    for (const auto& e : v) a.push_back(WriteValue(e));
+    return a;
+  } else if constexpr (detail::IsStringMap<T>::value) {
+    Json o = Json::object();
+    for (const auto& [k, e] : v) o[k] = WriteValue(e);
+    return o;
+  } else if constexpr (detail::IsOptional<T>::value) {
+    return v ? WriteValue(*v) : Json(nullptr);
+  } else if constexpr (detail::IsRef<T>::value) {
+    using Target = typename detail::IsRef<T>::Target;
+    auto* p = v.Get();
+    if (!p) return Json(nullptr);
+    if constexpr (std::is_same_v<Target, GameObject>) return Json(ObjectPath(*p));
+    else return Json(ObjectPath(p->GetGameObject()) + "#" + p->TypeName());
+  } else if constexpr (detail::IsShared<T>::value) {
+    return v ? Json(AssetPathOf(v.get())) : Json(nullptr);
+  } else if constexpr (Describable<T>) {
+    Json o = Json::object();
+    FieldWriter w(o);
+    const_cast<T&>(v).Describe(w);
+    return o;
+  } else {
+    static_assert(sizeof(T) == 0, "this field type cannot be written to JSON");
+  }
+}
+
+template <class T>
+void FieldWriter::operator()(const char* name, const T& field) {
+  m_out[name] = WriteValue(field);
+}
+
+template <class T>
+bool RegisterComponentType(const char* name) {
+  ComponentType t{name, typeid(T), [] { return std::unique_ptr<Component>(new T()); },
+                  [](Component& c, FieldReader& r) {
+                    if constexpr (Describable<T>) static_cast<T&>(c).Describe(r);
+                  },
+                  [](Component& c, FieldWriter& w) {
+                    if constexpr (Describable<T>) static_cast<T&>(c).Describe(w);
+                  }};
+  TypeRegistry::Get().Add(std::move(t));
+  return true;
+}
+
+template <class T>
+bool RegisterAssetType(const char* name) {
+  AssetType t{name, typeid(T), [] { return std::shared_ptr<Asset>(std::make_shared<T>()); },
+              [](Asset& a, FieldReader& r) {
+                if constexpr (Describable<T>) static_cast<T&>(a).Describe(r);
+              },
+              [](Asset& a, FieldWriter& w) {
+                if constexpr (Describable<T>) static_cast<T&>(a).Describe(w);
+              }};
+  TypeRegistry::Get().Add(std::move(t));
+  return true;
+}
+
+}  // namespace eng

@@ -1,0 +1,190 @@
+// The shaders every game scene can use without writing GLSL, and the prelude
+// custom shaders are written against.
+
+#include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
+
+#include <glm/vec4.hpp>
+
+namespace eng {
+
+namespace {
+
+constexpr const char* kCommon = R"(#version 330 core
+uniform mat4 u_View;
+uniform mat4 u_Proj;
+uniform mat4 u_ViewProj;
+uniform vec3 u_CameraPos;
+uniform vec3 u_LightDir;       // the way the light travels, world space, unit length
+uniform vec3 u_LightColour;
+uniform vec3 u_AmbientSky;
+uniform vec3 u_AmbientGround;
+uniform vec4 u_FogColour;      // rgb, a = strength
+uniform vec3 u_FogParams;      // start, end, enabled (0 or 1)
+uniform vec4 _Time;            // t/20, t, 2t, 3t [Unit: s]
+)";
+
+constexpr const char* kVertexPrelude = R"(
+layout(location = 0) in vec3 a_Position;
+layout(location = 1) in vec3 a_Normal;
+layout(location = 2) in vec4 a_Colour;
+layout(location = 3) in vec2 a_UV0;
+layout(location = 4) in vec2 a_UV1;
+layout(location = 5) in mat4 i_Model;   // locations 5..8
+layout(location = 9) in vec4 i_Colour;
+)";
+
+constexpr const char* kFragmentPrelude = R"(
+float FogFactor(vec3 worldPos) {
+  if (u_FogParams.z < 0.5) return 0.0;
+  float d = distance(worldPos, u_CameraPos);
+  return clamp((d - u_FogParams.x) / max(u_FogParams.y - u_FogParams.x, 1e-4), 0.0, 1.0) * u_FogColour.a;
+}
+vec3 ApplyFog(vec3 colour, vec3 worldPos) { return mix(colour, u_FogColour.rgb, FogFactor(worldPos)); }
+// Wrapped diffuse and a sky/ground ambient: soft, bright, readable faces.
+vec3 Lighting(vec3 albedo, vec3 n) {
+  float ndl = dot(n, -u_LightDir);
+  float diffuse = clamp(ndl * 0.8 + 0.2, 0.0, 1.0);
+  vec3 ambient = mix(u_AmbientGround, u_AmbientSky, n.y * 0.5 + 0.5);
+  return albedo * (ambient + u_LightColour * diffuse);
+}
+)";
+
+// Vertex colour x _Color x instance colour; UV1.x = 1 keeps a vertex out of the
+// instance tint (a figure's skin stays skin whatever its team colour).
+constexpr const char* kStandardVertex = R"(
+uniform vec4 _Color;
+out vec3 v_WorldPos;
+out vec3 v_Normal;
+out vec4 v_Colour;
+out vec2 v_UV;
+void main() {
+  vec4 world = i_Model * vec4(a_Position, 1.0);
+  v_WorldPos = world.xyz;
+  v_Normal = mat3(i_Model) * a_Normal;
+  vec3 tint = mix(i_Colour.rgb, vec3(1.0), clamp(a_UV1.x, 0.0, 1.0));
+  v_Colour = a_Colour * _Color * vec4(tint, i_Colour.a);
+  v_UV = a_UV0;
+  gl_Position = u_ViewProj * world;
+}
+)";
+
+constexpr const char* kLitFragment = R"(
+uniform sampler2D _MainTex;
+in vec3 v_WorldPos;
+in vec3 v_Normal;
+in vec4 v_Colour;
+in vec2 v_UV;
+out vec4 o_Colour;
+void main() {
+  vec4 albedo = v_Colour * texture(_MainTex, v_UV);
+  vec3 c = Lighting(albedo.rgb, normalize(v_Normal));
+  o_Colour = vec4(ApplyFog(c, v_WorldPos), albedo.a);
+}
+)";
+
+constexpr const char* kUnlitFragment = R"(
+uniform sampler2D _MainTex;
+in vec3 v_WorldPos;
+in vec3 v_Normal;
+in vec4 v_Colour;
+in vec2 v_UV;
+out vec4 o_Colour;
+void main() {
+  vec4 albedo = v_Colour * texture(_MainTex, v_UV);
+  o_Colour = vec4(ApplyFog(albedo.rgb, v_WorldPos), albedo.a);
+}
+)";
+
+// Fog fades a blob shadow out instead of tinting it.
+constexpr const char* kShadowFragment = R"(
+in vec3 v_WorldPos;
+in vec3 v_Normal;
+in vec4 v_Colour;
+in vec2 v_UV;
+out vec4 o_Colour;
+void main() {
+  o_Colour = vec4(v_Colour.rgb, v_Colour.a * (1.0 - FogFactor(v_WorldPos)));
+}
+)";
+
+constexpr const char* kParticleFragment = R"(
+uniform sampler2D _MainTex;
+uniform float _SoftDot;        // 1: cut a soft round dot out of the quad (no texture needed)
+in vec3 v_WorldPos;
+in vec3 v_Normal;
+in vec4 v_Colour;
+in vec2 v_UV;
+out vec4 o_Colour;
+void main() {
+  vec4 c = v_Colour * texture(_MainTex, v_UV);
+  float r = length(v_UV * 2.0 - 1.0);
+  c.a *= mix(1.0, clamp((1.0 - r) * 3.0, 0.0, 1.0), _SoftDot);
+  o_Colour = vec4(ApplyFog(c.rgb, v_WorldPos), c.a * (1.0 - FogFactor(v_WorldPos) * 0.5));
+}
+)";
+
+constexpr const char* kTexturedFragment = R"(
+uniform sampler2D _MainTex;
+in vec3 v_WorldPos;
+in vec3 v_Normal;
+in vec4 v_Colour;
+in vec2 v_UV;
+out vec4 o_Colour;
+void main() { o_Colour = v_Colour * texture(_MainTex, v_UV); }
+)";
+
+std::shared_ptr<Shader> Make(std::string_view name, const char* fragment, ShaderState state) {
+  auto s = Shader::Create(std::string(name), kStandardVertex, fragment, state);
+  s->SetDefault("_Color", glm::vec4(1.0f));
+  return s;
+}
+
+}  // namespace
+
+std::string_view ShaderPrelude(bool isVertex) {
+  static const std::string vertex = std::string(kCommon) + kVertexPrelude;
+  static const std::string fragment = std::string(kCommon) + kFragmentPrelude;
+  return isVertex ? vertex : fragment;
+}
+
+std::shared_ptr<Shader> MakeBuiltinShader(std::string_view name) {
+  ShaderState opaque;
+  ShaderState transparent;
+  transparent.blend = BlendMode::Alpha;
+  transparent.depthWrite = false;
+  transparent.renderQueue = RenderQueue::Transparent;
+
+  if (name == "Lit") return Make(name, kLitFragment, opaque);
+  if (name == "Unlit") return Make(name, kUnlitFragment, opaque);
+  if (name == "Transparent") return Make(name, kLitFragment, transparent);
+  if (name == "UnlitTransparent") return Make(name, kUnlitFragment, transparent);
+  if (name == "Textured") {
+    ShaderState s = opaque;
+    s.cull = CullMode::None;
+    return Make(name, kTexturedFragment, s);
+  }
+  if (name == "Shadow") {
+    // After the ground, before anything see-through; still inside the opaque
+    // pass so the scissor band clips it with the figures that cast it.
+    ShaderState s = transparent;
+    s.renderQueue = RenderQueue::AlphaTest + 50;
+    return Make(name, kShadowFragment, s);
+  }
+  if (name == "Particles" || name == "ParticlesAdditive") {
+    ShaderState s = transparent;
+    s.cull = CullMode::None;
+    if (name == "ParticlesAdditive") s.blend = BlendMode::Additive;
+    auto shader = Make(name, kParticleFragment, s);
+    shader->SetDefault("_SoftDot", 1.0f);
+    return shader;
+  }
+  if (name == "Lines") {
+    ShaderState s = transparent;
+    s.cull = CullMode::None;
+    return Make(name, kUnlitFragment, s);
+  }
+  return nullptr;
+}
+
+}  // namespace eng

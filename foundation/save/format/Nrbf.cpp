@@ -1,0 +1,520 @@
+#include "foundation/save/format/Nrbf.h"
+
+#include <fmt/format.h>
+
+#include <cstring>
+#include <limits>
+
+#include "foundation/save/format/SaveError.h"
+
+namespace save::nrbf {
+
+size_t PrimitiveSize(PrimitiveType t) {
+  switch (t) {
+    case PrimitiveType::Boolean: case PrimitiveType::Byte: case PrimitiveType::SByte: return 1;
+    case PrimitiveType::Int16: case PrimitiveType::UInt16: return 2;
+    case PrimitiveType::Int32: case PrimitiveType::UInt32: case PrimitiveType::Single: return 4;
+    case PrimitiveType::Int64: case PrimitiveType::UInt64: case PrimitiveType::Double:
+    case PrimitiveType::TimeSpan: case PrimitiveType::DateTime: return 8;
+    default: return 0;
+  }
+}
+
+float Value::AsFloat() const {
+  uint32_t u = static_cast<uint32_t>(bits);
+  float f;
+  std::memcpy(&f, &u, 4);
+  return f;
+}
+
+double Value::AsDouble() const {
+  double d;
+  std::memcpy(&d, &bits, 8);
+  return d;
+}
+
+// ---------------------------------------------------------------- ByteSink
+
+void ByteSink::I32(int32_t v) {
+  auto u = static_cast<uint32_t>(v);
+  for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(u >> (8 * i)));
+}
+void ByteSink::I64(int64_t v) {
+  auto u = static_cast<uint64_t>(v);
+  for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<uint8_t>(u >> (8 * i)));
+}
+void ByteSink::F32(float v) {
+  uint32_t u;
+  std::memcpy(&u, &v, 4);
+  I32(static_cast<int32_t>(u));
+}
+void ByteSink::F64(double v) {
+  uint64_t u;
+  std::memcpy(&u, &v, 8);
+  I64(static_cast<int64_t>(u));
+}
+void ByteSink::Primitive(PrimitiveType t, uint64_t bits) {
+  size_t n = PrimitiveSize(t);
+  for (size_t i = 0; i < n; ++i) bytes.push_back(static_cast<uint8_t>(bits >> (8 * i)));
+}
+void ByteSink::LengthPrefixedString(std::string_view s) {
+  auto n = static_cast<uint32_t>(s.size());
+  do {
+    uint8_t b = n & 0x7F;
+    n >>= 7;
+    if (n) b |= 0x80;
+    bytes.push_back(b);
+  } while (n);
+  bytes.insert(bytes.end(), s.begin(), s.end());
+}
+void ByteSink::Header(int32_t rootId) {
+  Record(RecordType::SerializedStreamHeader);
+  I32(rootId);
+  I32(-1);
+  I32(1);
+  I32(0);
+}
+void ByteSink::Library(int32_t id, std::string_view name) {
+  Record(RecordType::BinaryLibrary);
+  I32(id);
+  LengthPrefixedString(name);
+}
+void ByteSink::ClassHeader(int32_t id, std::string_view name, const std::vector<std::string>& memberNames,
+                           const std::vector<MemberType>& types, int32_t gameLibraryId, bool system) {
+  Record(system ? RecordType::SystemClassWithMembersAndTypes : RecordType::ClassWithMembersAndTypes);
+  I32(id);
+  LengthPrefixedString(name);
+  I32(static_cast<int32_t>(memberNames.size()));
+  for (const auto& m : memberNames) LengthPrefixedString(m);
+  for (const auto& t : types) U8(static_cast<uint8_t>(t.binary));
+  for (const auto& t : types) {
+    switch (t.binary) {
+      case BinaryType::Primitive: case BinaryType::PrimitiveArray: U8(static_cast<uint8_t>(t.primitive)); break;
+      case BinaryType::SystemClass: LengthPrefixedString(t.className); break;
+      case BinaryType::Class: LengthPrefixedString(t.className); I32(gameLibraryId); break;
+      default: break;
+    }
+  }
+  if (!system) I32(gameLibraryId);
+}
+void ByteSink::ClassWithId(int32_t id, int32_t metadataId) {
+  Record(RecordType::ClassWithId);
+  I32(id);
+  I32(metadataId);
+}
+void ByteSink::String(int32_t id, std::string_view s) {
+  Record(RecordType::BinaryObjectString);
+  I32(id);
+  LengthPrefixedString(s);
+}
+void ByteSink::Reference(int32_t id) {
+  Record(RecordType::MemberReference);
+  I32(id);
+}
+void ByteSink::NullRun(uint32_t count) {
+  if (count == 0) return;
+  if (count == 1) {
+    Null();
+  } else if (count < 256) {
+    Record(RecordType::ObjectNullMultiple256);
+    U8(static_cast<uint8_t>(count));
+  } else {
+    Record(RecordType::ObjectNullMultiple);
+    I32(static_cast<int32_t>(count));
+  }
+}
+
+// ---------------------------------------------------------------- parsing
+
+const Object* Graph::Find(int32_t id) const {
+  auto it = index.find(id);
+  return it == index.end() ? nullptr : &objects[it->second];
+}
+
+namespace {
+
+[[noreturn]] void Fail(size_t at, const std::string& what) {
+  throw SaveError(fmt::format("Save data is not a valid object graph: {} (at byte {}).", what, at));
+}
+
+class Reader {
+ public:
+  explicit Reader(std::span<const uint8_t> b) : m_b(b) {}
+  size_t Pos() const { return m_pos; }
+  size_t Left() const { return m_b.size() - m_pos; }
+  void Need(size_t n) const {
+    if (n > Left()) Fail(m_pos, fmt::format("{} bytes needed, {} left", n, Left()));
+  }
+  uint8_t U8() {
+    Need(1);
+    return m_b[m_pos++];
+  }
+  uint64_t Bits(size_t n) {
+    Need(n);
+    uint64_t v = 0;
+    for (size_t i = 0; i < n; ++i) v |= static_cast<uint64_t>(m_b[m_pos + i]) << (8 * i);
+    m_pos += n;
+    return v;
+  }
+  int32_t I32() { return static_cast<int32_t>(static_cast<uint32_t>(Bits(4))); }
+  // A count that must be >= 0 and at most `perByte`-scaled bytes left.
+  uint32_t Count(const char* what, size_t minBytesEach) {
+    int32_t n = I32();
+    if (n < 0) Fail(m_pos - 4, fmt::format("negative {} {}", what, n));
+    if (minBytesEach > 0 && static_cast<uint64_t>(n) * minBytesEach > Left())
+      Fail(m_pos - 4, fmt::format("{} {} exceeds the {} bytes left", what, n, Left()));
+    return static_cast<uint32_t>(n);
+  }
+  std::string String() {
+    size_t at = m_pos;
+    uint32_t len = 0;
+    for (int shift = 0;; shift += 7) {
+      if (shift > 28) Fail(at, "string length prefix longer than 5 bytes");
+      uint8_t b = U8();
+      len |= static_cast<uint32_t>(b & 0x7F) << shift;
+      if (shift == 28 && (b & 0xF8)) Fail(at, "string length out of range");
+      if (!(b & 0x80)) break;
+    }
+    Need(len);
+    std::string s(reinterpret_cast<const char*>(m_b.data() + m_pos), len);
+    m_pos += len;
+    return s;
+  }
+
+ private:
+  std::span<const uint8_t> m_b;
+  size_t m_pos = 0;
+};
+
+struct Frame {
+  uint32_t object;  // index into graph.objects
+  uint32_t next = 0;
+};
+
+class Parser {
+ public:
+  Parser(std::span<const uint8_t> bytes, const AllowList& allow, UnknownClasses unknown, const ParseLimits& limits)
+      : m_r(bytes), m_allow(allow), m_unknown(unknown), m_limits(limits),
+        m_slotBudget(bytes.size() * limits.slotsPerByte + limits.slotFloor) {}
+
+  Graph Run() {
+    ReadHeader();
+    bool ended = false;
+    while (!ended) {
+      if (m_stack.empty()) {
+        size_t at = m_r.Pos();
+        auto rt = static_cast<RecordType>(m_r.U8());
+        if (rt == RecordType::MessageEnd) {
+          ended = true;
+          continue;
+        }
+        if (rt == RecordType::BinaryLibrary) {
+          ReadLibrary();
+          continue;
+        }
+        Value v;
+        if (!ReadObjectRecord(rt, at, v, /*topLevel=*/true)) Fail(at, fmt::format("record type {} is not allowed at the top level", int(rt)));
+        continue;
+      }
+      Frame& f = m_stack.back();
+      Object& o = m_g.objects[f.object];
+      if (f.next >= o.values.size()) {
+        m_stack.pop_back();
+        continue;
+      }
+      FillSlot(f);
+    }
+    if (m_r.Left() != 0) Fail(m_r.Pos(), fmt::format("{} bytes after the end of the message", m_r.Left()));
+    for (auto& [id, at] : m_refs)
+      if (!m_g.index.count(id)) Fail(at, fmt::format("reference to object {} that is never defined", id));
+    if (!m_g.index.count(m_g.rootId)) Fail(0, fmt::format("root object {} is never defined", m_g.rootId));
+    return std::move(m_g);
+  }
+
+ private:
+  void ReadHeader() {
+    if (m_r.U8() != static_cast<uint8_t>(RecordType::SerializedStreamHeader)) Fail(0, "missing stream header");
+    m_g.rootId = m_r.I32();
+    m_r.I32();  // header id: unused by single-message streams
+    int32_t major = m_r.I32(), minor = m_r.I32();
+    if (major != 1 || minor != 0) Fail(9, fmt::format("unsupported format version {}.{}", major, minor));
+    if (m_g.rootId == 0) Fail(1, "root id 0");
+  }
+
+  void ReadLibrary() {
+    size_t at = m_r.Pos();
+    int32_t id = m_r.I32();
+    std::string name = m_r.String();
+    if (id == 0 || !m_libraries.emplace(id, std::move(name)).second) Fail(at, fmt::format("library id {} repeated or zero", id));
+  }
+
+  const std::string& Library(int32_t id, size_t at) {
+    auto it = m_libraries.find(id);
+    if (it == m_libraries.end()) Fail(at, fmt::format("library {} is not defined", id));
+    return it->second;
+  }
+
+  void Reserve(size_t slots, size_t at) {
+    if (slots > m_slotBudget) Fail(at, "more values than the input size allows");
+    m_slotBudget -= slots;
+  }
+
+  uint32_t AddObject(Object o, size_t at) {
+    if (o.id == 0) Fail(at, "object id 0");
+    auto idx = static_cast<uint32_t>(m_g.objects.size());
+    if (!m_g.index.emplace(o.id, idx).second) Fail(at, fmt::format("object id {} defined twice", o.id));
+    m_g.objects.push_back(std::move(o));
+    return idx;
+  }
+
+  void Push(uint32_t idx, size_t at) {
+    if (m_g.objects[idx].values.empty()) return;
+    if (m_stack.size() >= m_limits.maxDepth) Fail(at, "objects nested too deeply");
+    m_stack.push_back(Frame{idx});
+  }
+
+  MemberType ReadAdditional(BinaryType bt, size_t at) {
+    MemberType t;
+    t.binary = bt;
+    switch (bt) {
+      case BinaryType::Primitive:
+      case BinaryType::PrimitiveArray:
+        t.primitive = static_cast<PrimitiveType>(m_r.U8());
+        if (PrimitiveSize(t.primitive) == 0) Fail(at, fmt::format("unsupported primitive type {}", int(t.primitive)));
+        break;
+      case BinaryType::SystemClass: t.className = m_r.String(); break;
+      case BinaryType::Class:
+        t.className = m_r.String();
+        t.gameLibrary = true;
+        Library(m_r.I32(), at);
+        break;
+      case BinaryType::String: case BinaryType::Object: case BinaryType::ObjectArray: case BinaryType::StringArray: break;
+      default: Fail(at, fmt::format("unknown member type {}", int(bt)));
+    }
+    return t;
+  }
+
+  // Class records with member types. Returns the new object's index.
+  uint32_t ReadClass(bool system, size_t at) {
+    ClassInfo ci;
+    int32_t id = m_r.I32();
+    ci.name = m_r.String();
+    uint32_t n = m_r.Count("member count", 2);  // a name and a type byte each
+    Reserve(n, at);
+    ci.memberNames.reserve(n);
+    for (uint32_t i = 0; i < n; ++i) {
+      ci.memberNames.push_back(m_r.String());
+      if (!ci.memberIndex.emplace(ci.memberNames.back(), i).second) Fail(at, "member name repeated: " + ci.memberNames.back());
+    }
+    std::vector<BinaryType> bts(n);
+    for (auto& b : bts) b = static_cast<BinaryType>(m_r.U8());
+    ci.memberTypes.reserve(n);
+    for (auto b : bts) ci.memberTypes.push_back(ReadAdditional(b, at));
+    if (!system) ci.library = Library(m_r.I32(), at);
+    CheckAllowed(ci, at);
+    auto classIdx = static_cast<int32_t>(m_g.classes.size());
+    m_g.classes.push_back(std::move(ci));
+    Object o;
+    o.kind = Object::Kind::Class;
+    o.id = id;
+    o.classInfo = classIdx;
+    o.values.resize(n);
+    return AddObject(std::move(o), at);
+  }
+
+  void CheckAllowed(ClassInfo& ci, size_t at) {
+    if (m_allow.count(ci.FullName())) return;
+    if (m_unknown == UnknownClasses::Reject) Fail(at, "class not allowed: " + ci.FullName());
+    ci.allowed = false;
+  }
+
+  uint32_t ReadClassWithId(size_t at) {
+    int32_t id = m_r.I32();
+    int32_t meta = m_r.I32();
+    const Object* m = m_g.Find(meta);
+    if (!m || m->kind != Object::Kind::Class) Fail(at, fmt::format("class metadata {} is not a class defined earlier", meta));
+    Object o;
+    o.kind = Object::Kind::Class;
+    o.id = id;
+    o.classInfo = m->classInfo;
+    size_t n = m_g.classes[static_cast<size_t>(m->classInfo)].memberNames.size();
+    Reserve(n, at);
+    o.values.resize(n);
+    return AddObject(std::move(o), at);
+  }
+
+  uint32_t ReadPrimitiveArray(int32_t id, uint32_t length, PrimitiveType t, size_t at) {
+    size_t size = PrimitiveSize(t);
+    if (size == 0) Fail(at, fmt::format("unsupported primitive type {}", int(t)));
+    if (static_cast<uint64_t>(length) * size > m_r.Left()) Fail(at, "array longer than the bytes left");
+    Reserve(length, at);
+    Object o;
+    o.kind = Object::Kind::PrimitiveArray;
+    o.id = id;
+    o.elementType = t;
+    o.values.resize(length);
+    for (auto& v : o.values) {
+      v.kind = Value::Kind::Primitive;
+      v.primitive = t;
+      v.bits = m_r.Bits(size);
+    }
+    return AddObject(std::move(o), at);
+  }
+
+  uint32_t NewObjectArray(int32_t id, uint32_t length, size_t at) {
+    Reserve(length, at);
+    Object o;
+    o.kind = Object::Kind::ObjectArray;
+    o.id = id;
+    o.values.resize(length);
+    return AddObject(std::move(o), at);
+  }
+
+  // Reads an object-bearing record whose type byte is already consumed. Sets `out`
+  // to a reference to it. Returns false when `rt` is not such a record.
+  bool ReadObjectRecord(RecordType rt, size_t at, Value& out, bool topLevel) {
+    uint32_t idx = 0;
+    bool children = true;
+    switch (rt) {
+      case RecordType::ClassWithId: idx = ReadClassWithId(at); break;
+      case RecordType::SystemClassWithMembersAndTypes: idx = ReadClass(true, at); break;
+      case RecordType::ClassWithMembersAndTypes: idx = ReadClass(false, at); break;
+      case RecordType::BinaryObjectString: {
+        Object o;
+        o.kind = Object::Kind::String;
+        o.id = m_r.I32();
+        o.text = m_r.String();
+        idx = AddObject(std::move(o), at);
+        children = false;
+        break;
+      }
+      case RecordType::ArraySinglePrimitive: {
+        int32_t id = m_r.I32();
+        uint32_t len = m_r.Count("array length", 0);
+        auto t = static_cast<PrimitiveType>(m_r.U8());
+        idx = ReadPrimitiveArray(id, len, t, at);
+        children = false;
+        break;
+      }
+      case RecordType::ArraySingleObject:
+      case RecordType::ArraySingleString: {
+        int32_t id = m_r.I32();
+        uint32_t len = m_r.Count("array length", 0);
+        idx = NewObjectArray(id, len, at);
+        break;
+      }
+      case RecordType::BinaryArray: {
+        int32_t id = m_r.I32();
+        uint8_t shape = m_r.U8();
+        int32_t rank = m_r.I32();
+        if (shape != 0 || rank != 1) Fail(at, fmt::format("only single-dimension arrays are supported (shape {}, rank {})", shape, rank));
+        uint32_t len = m_r.Count("array length", 0);
+        auto bt = static_cast<BinaryType>(m_r.U8());
+        MemberType t = ReadAdditional(bt, at);
+        if (bt == BinaryType::Primitive) {
+          idx = ReadPrimitiveArray(id, len, t.primitive, at);
+          children = false;
+        } else {
+          idx = NewObjectArray(id, len, at);
+        }
+        break;
+      }
+      case RecordType::SystemClassWithMembers:
+      case RecordType::ClassWithMembers:
+        Fail(at, "class records without member types are not supported");
+      default:
+        return false;
+    }
+    (void)topLevel;
+    out = Value{};
+    out.kind = Value::Kind::Reference;
+    out.ref = m_g.objects[idx].id;
+    if (children) Push(idx, at);
+    return true;
+  }
+
+  void FillSlot(Frame& f) {
+    // Copy what is needed: pushing may reallocate m_stack and objects.
+    const uint32_t objIdx = f.object;
+    const uint32_t slot = f.next;
+    const Object& o = m_g.objects[objIdx];
+    size_t at = m_r.Pos();
+    if (o.kind == Object::Kind::Class) {
+      const MemberType& t = m_g.classes[static_cast<size_t>(o.classInfo)].memberTypes[slot];
+      if (t.binary == BinaryType::Primitive) {
+        Value v;
+        v.kind = Value::Kind::Primitive;
+        v.primitive = t.primitive;
+        v.bits = m_r.Bits(PrimitiveSize(t.primitive));
+        m_stack.back().next++;
+        m_g.objects[objIdx].values[slot] = v;
+        return;
+      }
+    }
+    RecordType rt;
+    for (;;) {
+      rt = static_cast<RecordType>(m_r.U8());
+      if (rt != RecordType::BinaryLibrary) break;
+      ReadLibrary();
+      at = m_r.Pos();
+    }
+    const bool inArray = o.kind == Object::Kind::ObjectArray;
+    Value v;
+    switch (rt) {
+      case RecordType::ObjectNull:
+        m_stack.back().next++;
+        return;
+      case RecordType::ObjectNullMultiple256:
+      case RecordType::ObjectNullMultiple: {
+        if (!inArray) Fail(at, "a run of nulls outside an array");
+        uint32_t n = rt == RecordType::ObjectNullMultiple256 ? m_r.U8() : m_r.Count("null run", 0);
+        size_t left = m_g.objects[objIdx].values.size() - slot;
+        if (n == 0 || n > left) Fail(at, fmt::format("null run of {} with {} elements left", n, left));
+        m_stack.back().next += n;
+        return;
+      }
+      case RecordType::MemberReference:
+        v.kind = Value::Kind::Reference;
+        v.ref = m_r.I32();
+        m_refs.emplace_back(v.ref, at);
+        break;
+      case RecordType::MemberPrimitiveTyped: {
+        auto t = static_cast<PrimitiveType>(m_r.U8());
+        if (PrimitiveSize(t) == 0) Fail(at, fmt::format("unsupported primitive type {}", int(t)));
+        v.kind = Value::Kind::Primitive;
+        v.primitive = t;
+        v.bits = m_r.Bits(PrimitiveSize(t));
+        break;
+      }
+      default: {
+        // Advance the parent first: the new object's frame goes on top of it.
+        m_stack.back().next++;
+        if (!ReadObjectRecord(rt, at, v, false)) Fail(at, fmt::format("record type {} is not allowed here", int(rt)));
+        m_g.objects[objIdx].values[slot] = v;
+        return;
+      }
+    }
+    m_stack.back().next++;
+    m_g.objects[objIdx].values[slot] = v;
+  }
+
+  Reader m_r;
+  const AllowList& m_allow;
+  UnknownClasses m_unknown;
+  ParseLimits m_limits;
+  size_t m_slotBudget;
+  Graph m_g;
+  std::vector<Frame> m_stack;
+  std::unordered_map<int32_t, std::string> m_libraries;
+  std::vector<std::pair<int32_t, size_t>> m_refs;
+};
+
+}  // namespace
+
+Graph ParseGraph(std::span<const uint8_t> bytes, const AllowList& allow, UnknownClasses unknown, const ParseLimits& limits) {
+  if (bytes.size() > limits.maxInputBytes)
+    throw SaveError(fmt::format("Save data is too large ({} bytes, limit {}).", bytes.size(), limits.maxInputBytes));
+  return Parser(bytes, allow, unknown, limits).Run();
+}
+
+}  // namespace save::nrbf

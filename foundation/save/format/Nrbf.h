@@ -1,0 +1,168 @@
+#pragma once
+// Nrbf: the binary object-graph format of the .NET binary formatter ([MS-NRBF]),
+// as far as the save records need it.
+//
+// ByteSink writes records the way the runtime's formatter lays them out.
+// ParseGraph reads a stream into a flat, validated object graph; it treats the
+// input as hostile: every length and count is bounded by the bytes left, the
+// total number of value slots is bounded by the input size, nesting is walked
+// with an explicit stack (never recursion on input), object ids are unique and
+// every reference must resolve, and only classes on the caller's allow list are
+// accepted, matched by library and class name together. Any fault throws
+// save::SaveError.
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace save::nrbf {
+
+enum class RecordType : uint8_t {
+  SerializedStreamHeader = 0,
+  ClassWithId = 1,
+  SystemClassWithMembers = 2,
+  ClassWithMembers = 3,
+  SystemClassWithMembersAndTypes = 4,
+  ClassWithMembersAndTypes = 5,
+  BinaryObjectString = 6,
+  BinaryArray = 7,
+  MemberPrimitiveTyped = 8,
+  MemberReference = 9,
+  ObjectNull = 10,
+  MessageEnd = 11,
+  BinaryLibrary = 12,
+  ObjectNullMultiple256 = 13,
+  ObjectNullMultiple = 14,
+  ArraySinglePrimitive = 15,
+  ArraySingleObject = 16,
+  ArraySingleString = 17,
+};
+
+enum class BinaryType : uint8_t {
+  Primitive = 0, String = 1, Object = 2, SystemClass = 3, Class = 4, ObjectArray = 5, StringArray = 6, PrimitiveArray = 7,
+};
+
+enum class PrimitiveType : uint8_t {
+  None = 0, Boolean = 1, Byte = 2, Char = 3, Decimal = 5, Double = 6, Int16 = 7, Int32 = 8, Int64 = 9, SByte = 10,
+  Single = 11, TimeSpan = 12, DateTime = 13, UInt16 = 14, UInt32 = 15, UInt64 = 16,
+};
+
+// Size in bytes of a fixed-size primitive; 0 for the ones the save layer refuses
+// (Char, Decimal and unknown codes).
+size_t PrimitiveSize(PrimitiveType t);
+
+// The core library's display name, used in generic argument lists.
+inline constexpr std::string_view kCoreLibrary = "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
+
+// A member's declared type: kind, primitive code and, for classes, the class name
+// and whether it lives in the game library (else in the core library).
+struct MemberType {
+  BinaryType binary = BinaryType::Primitive;
+  PrimitiveType primitive = PrimitiveType::None;
+  std::string className;
+  bool gameLibrary = false;
+};
+
+// ---------------------------------------------------------------- writing
+
+class ByteSink {
+ public:
+  std::vector<uint8_t> bytes;
+
+  void U8(uint8_t v) { bytes.push_back(v); }
+  void I32(int32_t v);
+  void I64(int64_t v);
+  void F32(float v);
+  void F64(double v);
+  void Primitive(PrimitiveType t, uint64_t bits);  // the low PrimitiveSize(t) bytes of bits
+  void LengthPrefixedString(std::string_view s);
+  void Record(RecordType r) { U8(static_cast<uint8_t>(r)); }
+
+  void Header(int32_t rootId);
+  void Library(int32_t id, std::string_view name);
+  // ClassWithMembersAndTypes (game library) or SystemClassWithMembersAndTypes.
+  void ClassHeader(int32_t id, std::string_view name, const std::vector<std::string>& memberNames,
+                   const std::vector<MemberType>& types, int32_t gameLibraryId, bool system);
+  void ClassWithId(int32_t id, int32_t metadataId);
+  void String(int32_t id, std::string_view s);
+  void Reference(int32_t id);
+  void Null() { Record(RecordType::ObjectNull); }
+  void NullRun(uint32_t count);  // ObjectNullMultiple256 / ObjectNullMultiple
+  void End() { Record(RecordType::MessageEnd); }
+};
+
+// ---------------------------------------------------------------- reading
+
+struct Value {
+  enum class Kind : uint8_t { Null, Primitive, Reference };
+  Kind kind = Kind::Null;
+  PrimitiveType primitive = PrimitiveType::None;
+  int32_t ref = 0;
+  uint64_t bits = 0;  // primitive payload, little-endian bits zero extended
+
+  bool IsNull() const { return kind == Kind::Null; }
+  int32_t AsInt32() const { return static_cast<int32_t>(static_cast<uint32_t>(bits)); }
+  int64_t AsInt64() const { return static_cast<int64_t>(bits); }
+  float AsFloat() const;
+  double AsDouble() const;
+  bool AsBool() const { return (bits & 0xFF) != 0; }
+};
+
+struct ClassInfo {
+  std::string name;
+  std::string library;  // empty for core-library classes
+  std::vector<std::string> memberNames;
+  std::vector<MemberType> memberTypes;
+  std::unordered_map<std::string, uint32_t> memberIndex;
+  bool allowed = true;  // false: an unknown class kept only to be read as null
+
+  std::string FullName() const { return library.empty() ? name : name + ", " + library; }
+};
+
+struct Object {
+  enum class Kind : uint8_t { Class, String, PrimitiveArray, ObjectArray };
+  Kind kind = Kind::Class;
+  int32_t id = 0;
+  int32_t classInfo = -1;                            // Class
+  std::string text;                                  // String
+  PrimitiveType elementType = PrimitiveType::None;   // PrimitiveArray
+  std::vector<Value> values;                         // members or elements
+};
+
+struct Graph {
+  int32_t rootId = 0;
+  std::vector<Object> objects;
+  std::vector<ClassInfo> classes;
+  std::unordered_map<int32_t, uint32_t> index;  // object id -> objects[]
+
+  const Object* Find(int32_t id) const;
+  const ClassInfo& ClassOf(const Object& o) const { return classes[static_cast<size_t>(o.classInfo)]; }
+};
+
+struct ParseLimits {
+  size_t maxInputBytes = 64u << 20;
+  uint32_t maxDepth = 32;
+  // Value slots (members + elements) allowed per input byte, plus a floor.
+  size_t slotsPerByte = 8;
+  size_t slotFloor = 4096;
+};
+
+// Allowed classes, as "name" for core-library classes and "name, library" for
+// others (ClassInfo::FullName()).
+using AllowList = std::unordered_set<std::string>;
+
+enum class UnknownClasses { Reject, ReadAsNull };
+
+// Parses one stream. With ReadAsNull a well-formed object of a class that is not
+// on the list is parsed, marked !allowed and read later as null; with Reject it
+// fails the parse. Classes without member types (ClassWithMembers, the system
+// form too) and arrays other than single-dimension, zero-based ones are refused.
+Graph ParseGraph(std::span<const uint8_t> bytes, const AllowList& allow, UnknownClasses unknown,
+                 const ParseLimits& limits = {});
+
+}  // namespace save::nrbf

@@ -1,0 +1,212 @@
+#include "foundation/save/format/SaveFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
+#include "engine/core/Log.h"
+#include "foundation/save/format/SaveError.h"
+
+namespace save {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Errno() { return std::strerror(errno); }
+
+class Fd {
+ public:
+  explicit Fd(int fd) : m_fd(fd) {}
+  ~Fd() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int Get() const { return m_fd; }
+  int Release() {
+    int fd = m_fd;
+    m_fd = -1;
+    return fd;
+  }
+
+ private:
+  int m_fd;
+};
+
+void SyncFolder(const fs::path& folder) {
+  Fd fd(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.Get() < 0 || ::fsync(fd.Get()) != 0)
+    throw SaveError(fmt::format("Cannot flush the folder {}: {}.", folder.string(), Errno()));
+}
+
+void WriteFile(const fs::path& path, std::span<const uint8_t> bytes) {
+  Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  if (fd.Get() < 0) throw SaveError(fmt::format("Cannot create {}: {}.", path.string(), Errno()));
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd.Get(), bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) throw SaveError(fmt::format("Cannot write {}: {}.", path.string(), Errno()));
+    done += static_cast<size_t>(n);
+  }
+  if (::fsync(fd.Get()) != 0) throw SaveError(fmt::format("Cannot flush {}: {}.", path.string(), Errno()));
+  if (::close(fd.Release()) != 0) throw SaveError(fmt::format("Cannot close {}: {}.", path.string(), Errno()));
+}
+
+// Keeps the current main file as the backup without a moment in which the main
+// name is missing. Where hard links are not supported the backup is a copy.
+void KeepBackup(const fs::path& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return;  // first save: nothing to keep
+  fs::path bak = SaveFile::BackupPath(path);
+  fs::path bakTmp = bak;
+  bakTmp += ".tmp";
+  ::unlink(bakTmp.c_str());
+  if (::link(path.c_str(), bakTmp.c_str()) != 0) {
+    std::vector<uint8_t> old = SaveFile::ReadAll(path);
+    WriteFile(bakTmp, old);
+  }
+  if (::rename(bakTmp.c_str(), bak.c_str()) != 0) {
+    int err = errno;
+    ::unlink(bakTmp.c_str());
+    throw SaveError(fmt::format("Cannot keep the backup {}: {}.", bak.string(), std::strerror(err)));
+  }
+}
+
+fs::path Quarantine(const fs::path& path) {
+  std::time_t now = std::time(nullptr);
+  std::tm tm {};
+  localtime_r(&now, &tm);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+  for (int i = 0; i < 1000; ++i) {
+    fs::path target = path;
+    target += i == 0 ? fmt::format(".corrupt-{}", stamp) : fmt::format(".corrupt-{}-{}", stamp, i);
+    std::error_code ec;
+    if (fs::exists(target, ec)) continue;
+    // link + unlink never replaces an existing quarantined file.
+    if (::link(path.c_str(), target.c_str()) == 0) {
+      ::unlink(path.c_str());
+      return target;
+    }
+    if (errno == EEXIST) continue;
+    if (::rename(path.c_str(), target.c_str()) == 0) return target;
+    break;
+  }
+  eng::Log::Error(fmt::format("Cannot move the damaged save file {} aside: {}", path.string(), Errno()));
+  return {};
+}
+
+// Reads and checks one file. Returns "" when good, else the reason.
+std::string TryFile(const fs::path& path, const SaveFile::Check& check, std::vector<uint8_t>& bytes) {
+  try {
+    bytes = SaveFile::ReadAll(path);
+    check(bytes);
+    return {};
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+}
+
+bool Exists(const fs::path& p) {
+  struct stat st {};
+  return ::lstat(p.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+fs::path SaveFile::BackupPath(const fs::path& path) {
+  fs::path p = path;
+  p += ".bak";
+  return p;
+}
+
+fs::path SaveFile::TempPath(const fs::path& path) {
+  fs::path p = path;
+  p += ".tmp";
+  return p;
+}
+
+std::vector<uint8_t> SaveFile::ReadAll(const fs::path& path) {
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.Get() < 0) throw SaveError(fmt::format("Cannot open {}: {}.", path.string(), Errno()));
+  std::vector<uint8_t> out;
+  uint8_t buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd.Get(), buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw SaveError(fmt::format("Cannot read {}: {}.", path.string(), Errno()));
+    if (n == 0) break;
+    out.insert(out.end(), buf, buf + n);
+  }
+  return out;
+}
+
+void SaveFile::WriteAtomically(const fs::path& path, std::span<const uint8_t> bytes) {
+  const fs::path tmp = TempPath(path);
+  try {
+    WriteFile(tmp, bytes);
+    KeepBackup(path);
+    if (::rename(tmp.c_str(), path.c_str()) != 0)
+      throw SaveError(fmt::format("Cannot replace {}: {}.", path.string(), Errno()));
+    SyncFolder(path.parent_path());
+  } catch (...) {
+    ::unlink(tmp.c_str());
+    throw;
+  }
+}
+
+LoadResult SaveFile::Load(const fs::path& path, const Check& check) {
+  LoadResult r;
+  const fs::path bak = BackupPath(path);
+  if (!Exists(path)) return r;  // NotFound
+  std::string why = TryFile(path, check, r.bytes);
+  if (why.empty()) {
+    r.status = LoadResult::Status::Loaded;
+    return r;
+  }
+  r.error = why;
+  eng::Log::Error(fmt::format("Save file {} is damaged: {}", path.string(), why));
+  if (fs::path q = Quarantine(path); !q.empty()) {
+    eng::Log::Error(fmt::format("Moved the damaged save file aside as {}", q.filename().string()));
+    r.quarantined.push_back(q);
+  }
+  if (Exists(bak)) {
+    std::string bakWhy = TryFile(bak, check, r.bytes);
+    if (bakWhy.empty()) {
+      r.status = LoadResult::Status::Loaded;
+      r.fromBackup = true;
+      eng::Log::Warning(fmt::format("Loaded the backup {} instead", bak.filename().string()));
+      // Restore it as the main file, so a run that ends before its next save
+      // still finds the data under the main name.
+      try {
+        if (!Exists(path)) WriteAtomically(path, r.bytes);
+      } catch (const SaveError& e) {
+        eng::Log::Error(e.what());
+      }
+      return r;
+    }
+    r.error += " The backup failed too: " + bakWhy;
+    eng::Log::Error(fmt::format("Backup {} is damaged too: {}", bak.string(), bakWhy));
+    if (fs::path q = Quarantine(bak); !q.empty()) r.quarantined.push_back(q);
+  }
+  r.bytes.clear();
+  r.status = LoadResult::Status::Error;
+  return r;
+}
+
+void SaveFile::Delete(const fs::path& path) {
+  for (const fs::path& p : {path, BackupPath(path), TempPath(path)}) {
+    if (::unlink(p.c_str()) != 0 && errno != ENOENT)
+      throw SaveError(fmt::format("Cannot delete {}: {}.", p.string(), Errno()));
+  }
+}
+
+}  // namespace save

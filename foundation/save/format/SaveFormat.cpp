@@ -1,0 +1,62 @@
+#include "foundation/save/format/SaveFormat.h"
+
+#include "engine/core/Log.h"
+#include "foundation/runtime/VentrixMain.h"
+#include "foundation/save/format/StreamEncryption.h"
+
+namespace save {
+
+namespace detail {
+
+const nrbf::Object* Decoder::Deref(const nrbf::Value& v, std::string_view member) {
+  if (v.kind == nrbf::Value::Kind::Null) return nullptr;
+  if (v.kind != nrbf::Value::Kind::Reference) Fail(member, "holds a primitive where an object belongs");
+  const nrbf::Object* o = graph.Find(v.ref);
+  if (!o) Fail(member, "refers to a missing object");
+  if (o->kind == nrbf::Object::Kind::Class && !graph.ClassOf(*o).allowed) {
+    if (m_reportedUnknown.insert(o->id).second) eng::Log::Error("SaveData unknown type: " + graph.ClassOf(*o).FullName());
+    return nullptr;
+  }
+  return o;
+}
+
+const nrbf::Object* Decoder::DerefClass(const nrbf::Value& v, std::string_view member, std::string_view name, bool gameLibrary) {
+  const nrbf::Object* o = Deref(v, member);
+  if (!o) return nullptr;
+  if (o->kind != nrbf::Object::Kind::Class) Fail(member, fmt::format("is not an object of {}", name));
+  const nrbf::ClassInfo& ci = graph.ClassOf(*o);
+  if (ci.name != name || ci.library != (gameLibrary ? kGameLibrary : std::string_view()))
+    Fail(member, fmt::format("is a {}, not a {}", ci.FullName(), name));
+  return o;
+}
+
+const nrbf::Object& RootOf(Decoder& d, std::string_view name) {
+  nrbf::Value root;
+  root.kind = nrbf::Value::Kind::Reference;
+  root.ref = d.graph.rootId;
+  const nrbf::Object* o = d.DerefClass(root, "(root)", name, true);
+  if (!o) throw SaveError(fmt::format("Save data holds no {} (the root object is null or of an unknown class).", name));
+  return *o;
+}
+
+std::vector<uint8_t> Seal(std::vector<uint8_t> plain, bool encrypt, std::span<const uint8_t> key) {
+  if (!encrypt) return plain;
+  if (key.empty()) return Ventrix::Crypto::StreamEncryption::Encrypt(Ventrix::Base::Runtime::VentrixMain::GetEncryptionKey(), plain);
+  return Ventrix::Crypto::StreamEncryption::Encrypt(key, plain);
+}
+
+std::vector<uint8_t> Unseal(std::span<const uint8_t> bytes, bool encrypt, std::span<const uint8_t> key) {
+  if (!encrypt) return {bytes.begin(), bytes.end()};
+  if (key.empty()) return Ventrix::Crypto::StreamEncryption::Decrypt(Ventrix::Base::Runtime::VentrixMain::GetEncryptionKey(), bytes);
+  return Ventrix::Crypto::StreamEncryption::Decrypt(key, bytes);
+}
+
+}  // namespace detail
+
+std::string SaveFormat::FileName(std::string_view key, std::string_view prefix, std::string_view extension) {
+  return fmt::format("{}_{}.{}", prefix, key, extension);
+}
+
+const char* SaveFormat::UnreadableMessage() { return Ventrix::Crypto::StreamEncryption::kUnreadable; }
+
+}  // namespace save
