@@ -258,16 +258,18 @@ void NavAgents::UpdateDestinations() {
     // Slide the corridor's end along the surface: for a destination that moved a little,
     // or one in plain sight of the agent, this is the whole path.
     c.moveTargetPosition(&s.destination.x, m_query, m_filters[s.filter].second.get());
-    const glm::vec3 end = V(c.getTarget());
-    const bool followed = glm::dot(end - s.destination, end - s.destination) <= 1e-4f;
-    if (followed) {
-      if (s.path != NavPathState::Pending || !s.queued) s.path = NavPathState::Valid;
+    const bool searching = m_searching == int64_t(i);
+    if (Dist2DSq(V(c.getTarget()), s.destination) <= 1e-4f) {
+      // Reached by sliding: any queued search is moot.
+      s.queued = false;
       s.searchedFor = s.destination;
+      if (!searching) s.path = NavPathState::Valid;
       continue;
     }
+    if (s.queued || searching) continue;
     const glm::vec3 d = s.destination - s.searchedFor;
-    const bool neverSearched = s.path == NavPathState::Pending && !s.queued;
-    if (neverSearched || glm::dot(d, d) > replanSq || s.path == NavPathState::Failed) Enqueue(i);
+    const bool moved = glm::dot(d, d) > replanSq;
+    if (s.path == NavPathState::Pending || moved) Enqueue(i);
   }
 }
 
