@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ struct TimeCase {
   const char* withoutHours;
   const char* withHours;
 };
+void PrintTo(const TimeCase& c, std::ostream* os) { *os << c.seconds << " s"; }
 class FormatTime : public testing::TestWithParam<TimeCase> {};
 
 TEST_P(FormatTime, Table) {

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -32,6 +33,7 @@ struct IntCase {
   const char* plain;
   const char* grouped;
 };
+void PrintTo(const IntCase& c, std::ostream* os) { *os << c.value; }
 class SpeedStringInt : public testing::TestWithParam<IntCase> {};
 
 TEST_P(SpeedStringInt, WritesDecimalAndGroupsOfThree) {
