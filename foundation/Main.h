@@ -21,7 +21,7 @@ class cAICrowdManager;
 class cAudioManager;
 class cBoundedCurrencyDealer;
 class cCameraManager;
-class cColourSchemes;
+class cColourSchemesBase;
 class cCurrencyBarScreen;
 class cCurrencyDealer;
 class cDebugAdLocationScreen;
@@ -114,7 +114,8 @@ class Main {
   static inline std::shared_ptr<::cSimpleStoreItem> CoinDoubler;
   static inline eng::Ref<::cCameraManager> CameraManager;
   static inline eng::Ref<::cNameGenerator> NameGenerator;
-  static inline std::shared_ptr<::cColourSchemes> ColourSchemes;
+  // The gameplay colour-scheme asset, known here by its foundation base.
+  static inline std::shared_ptr<::cColourSchemesBase> ColourSchemes;
   static inline std::shared_ptr<::cGameplayConfiguration> Config;
   static inline eng::Ref<::cSettingsScreen> SettingsScreen;
   static inline eng::Ref<::cQualityManager> QualityManager;

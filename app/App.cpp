@@ -1,0 +1,132 @@
+#include "app/App.h"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Prefs.h"
+#include "foundation/Main.h"
+
+namespace app {
+
+namespace {
+volatile std::sig_atomic_t g_quitRequested = 0;
+void OnSignal(int) { g_quitRequested = 1; }
+
+std::filesystem::path FindAssets(const std::string& given) {
+  if (!given.empty()) return given;
+  if (std::filesystem::exists("assets/scenes/Main.json")) return "assets";
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  for (auto p = exe.parent_path(); !ec && !p.empty() && p != p.root_path(); p = p.parent_path())
+    if (std::filesystem::exists(p / "assets/scenes/Main.json")) return p / "assets";
+  return "assets";
+}
+}  // namespace
+
+App::App(Options options) : m_options(std::move(options)) {}
+
+App::~App() {
+  m_world.reset();
+  Main::Reset();
+}
+
+bool App::Setup() {
+  eng::LogLevel level;
+  if (!eng::ParseLogLevel(m_options.logLevel, level)) {
+    eng::Log::Error("Unknown log level " + m_options.logLevel);
+    return false;
+  }
+  eng::Log::SetStderrLevel(level);
+
+  const auto assets = FindAssets(m_options.assetsDir);
+  eng::Application::SetAssetsPath(assets);
+  eng::Assets::SetRoot(assets);
+  if (!m_options.dataDir.empty()) eng::Application::SetPersistentDataPath(m_options.dataDir);
+  eng::Application::SetHeadless(m_options.headless && m_options.screenshot.empty());
+  if (m_options.seed) {
+    eng::Random::InitState(*m_options.seed);
+    eng::Random::LockSeed(true);
+  }
+
+  eng::Json project = eng::Assets::LoadJson("project.json");
+  if (!project.contains("layers") || !project["layers"].is_array())
+    throw eng::AssetError("project.json: needs a \"layers\" array");
+  std::vector<std::string> layers;
+  for (const auto& l : project["layers"]) {
+    if (!l.is_string()) throw eng::AssetError("project.json: layers must be strings");
+    layers.push_back(l.get<std::string>());
+  }
+  eng::Layers::SetTable(layers);
+
+  m_world = std::make_unique<eng::World>();
+  m_world->LoadScene("Main");
+  return true;
+}
+
+int App::Run() {
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  try {
+    if (!Setup()) return 2;
+    const int rc = (m_options.headless && m_options.screenshot.empty()) ? RunHeadless() : RunWindowed();
+    Quit();
+    if (m_options.headless) std::printf("SUMMARY %s\n", SummaryJson().c_str());
+    std::fflush(stdout);
+    return rc;
+  } catch (const eng::AssetError& e) {
+    eng::Log::Error(std::string("Cannot start: ") + e.what());
+    return 3;
+  }
+}
+
+void App::Frame(float dt) {
+  const auto t0 = std::chrono::steady_clock::now();
+  m_world->Tick(dt);
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  m_msTotal += ms;
+  m_msMax = std::max(m_msMax, ms);
+  ++m_frames;
+}
+
+int App::RunHeadless() {
+  while (!g_quitRequested && (m_options.frames < 0 || m_frames < m_options.frames)) Frame(m_options.fixedDt);
+  return 0;
+}
+
+int App::RunWindowed() {
+  eng::Log::Error("This build has no window yet: run with --headless");
+  return 1;
+}
+
+void App::Quit() {
+  if (!m_world) return;
+  // As a phone does when the app goes away: pause, then quit.
+  m_world->ApplicationPause(true);
+  m_world->ApplicationQuit();
+  eng::Prefs::Save();
+}
+
+std::string App::SummaryJson() const {
+  nlohmann::ordered_json j;
+  j["frames"] = m_frames;
+  j["app_state"] = nullptr;
+  j["run_state"] = nullptr;
+  j["level"] = nullptr;
+  j["crowd"] = nullptr;
+  j["cash"] = nullptr;
+  j["ms_mean"] = m_frames ? m_msTotal / static_cast<double>(m_frames) : 0.0;
+  j["ms_max"] = m_msMax;
+  j["seed"] = m_options.seed ? nlohmann::ordered_json(*m_options.seed) : nlohmann::ordered_json(nullptr);
+  return j.dump();
+}
+
+}  // namespace app

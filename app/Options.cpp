@@ -1,0 +1,92 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
+namespace app {
+
+const char* UsageText() {
+  return R"(Usage: crowdgame [options]
+  --headless          run without a window or GL (fixed time steps)
+  --frames N          stop after N frames
+  --fixed-dt S        frame step of headless runs in seconds (default 0.016667)
+  --seed N            seed the random source; later reseeds are ignored
+  --data-dir DIR      folder for save files and preferences
+  --assets DIR        folder the assets are read from
+  --size WxH          window or offscreen size (default 1080x1920)
+  --bot               a scripted player plays through touch events
+  --screenshot FILE   render offscreen and write frame --at-frame as PNG, then exit
+  --at-frame N        frame of the screenshot (default 1)
+  --log-level L       debug, info, warning, error or off (default info)
+  --help              this text
+A headless run prints one line "SUMMARY {json}" at exit.
+)";
+}
+
+namespace {
+template <class T>
+bool ParseNumber(std::string_view s, T& out) {
+  if constexpr (std::is_floating_point_v<T>) {
+    try {
+      size_t used = 0;
+      out = static_cast<T>(std::stod(std::string(s), &used));
+      return used == s.size();
+    } catch (...) {
+      return false;
+    }
+  } else {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+  }
+}
+}  // namespace
+
+std::optional<std::string> ParseOptions(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    auto value = [&](std::string_view& v) -> bool {
+      if (i + 1 >= argc) return false;
+      v = argv[++i];
+      return true;
+    };
+    std::string_view v;
+    if (a == "--headless") o.headless = true;
+    else if (a == "--bot") o.bot = true;
+    else if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--frames") {
+      if (!value(v) || !ParseNumber(v, o.frames) || o.frames < 0) return "--frames needs a whole number >= 0";
+    } else if (a == "--fixed-dt") {
+      if (!value(v) || !ParseNumber(v, o.fixedDt) || !(o.fixedDt > 0.0f && o.fixedDt <= 1.0f)) return "--fixed-dt needs seconds in (0, 1]";
+    } else if (a == "--seed") {
+      uint32_t s = 0;
+      if (!value(v) || !ParseNumber(v, s)) return "--seed needs a whole number";
+      o.seed = s;
+    } else if (a == "--data-dir") {
+      if (!value(v) || v.empty()) return "--data-dir needs a folder";
+      o.dataDir = v;
+    } else if (a == "--assets") {
+      if (!value(v) || v.empty()) return "--assets needs a folder";
+      o.assetsDir = v;
+    } else if (a == "--size") {
+      if (!value(v)) return "--size needs WxH";
+      const auto x = v.find('x');
+      if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), o.width) || !ParseNumber(v.substr(x + 1), o.height) ||
+          o.width < 16 || o.height < 16 || o.width > 8192 || o.height > 8192)
+        return "--size needs WxH with each side from 16 to 8192";
+    } else if (a == "--screenshot") {
+      if (!value(v) || v.empty()) return "--screenshot needs a file";
+      o.screenshot = v;
+    } else if (a == "--at-frame") {
+      if (!value(v) || !ParseNumber(v, o.atFrame) || o.atFrame < 1) return "--at-frame needs a whole number >= 1";
+    } else if (a == "--log-level") {
+      if (!value(v)) return "--log-level needs a level";
+      o.logLevel = v;
+    } else {
+      return "unknown option " + std::string(a);
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace app

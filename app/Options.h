@@ -1,0 +1,29 @@
+#pragma once
+// The command line of crowdgame.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  long frames = -1;             // -1: until quit
+  float fixedDt = 1.0f / 60.0f; // [Unit: s] frame step of headless runs
+  std::optional<uint32_t> seed;
+  std::string dataDir;          // empty: the user's data folder
+  std::string assetsDir;        // empty: ./assets, then the folder beside the executable
+  int width = 1080, height = 1920;
+  bool bot = false;
+  std::string screenshot;       // write a PNG of frame atFrame and exit
+  long atFrame = 1;
+  std::string logLevel = "info";
+  bool help = false;
+};
+
+// Parses argv; returns an error text for a bad command line.
+std::optional<std::string> ParseOptions(int argc, char** argv, Options& out);
+const char* UsageText();
+
+}  // namespace app
