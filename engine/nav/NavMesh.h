@@ -10,6 +10,8 @@
 // Coordinates are world metres, y up. One NavMesh is one Detour tile covering the whole
 // input (the island levels are small); see NavBuildSettings for the size limit.
 // A NavMesh is not thread-safe: queries reuse one Detour query object and its node pool.
+// Heights are voxel-quantised: the surface lies up to one cellHeight above the input ground
+// (0.1 m by default), so compare positions across (x, z) when the height does not matter.
 
 #include <glm/vec3.hpp>
 
@@ -149,8 +151,9 @@ class NavMesh {
   NavMesh(const NavMesh&) = delete;
   NavMesh& operator=(const NavMesh&) = delete;
 
-  // Replaces the mesh. On failure the previous mesh is dropped (Valid() is false), the
-  // error is logged and returned. Agents built on the old mesh notice through BuildId().
+  // Replaces the mesh (every area is enabled again). On failure the previous mesh is dropped
+  // (Valid() is false), the error is logged and returned. Agents built on the old mesh
+  // notice through BuildId().
   NavBuildResult Build(const NavMeshInput& input, const NavBuildSettings& settings = {});
   void Clear();
   bool Valid() const;

@@ -1,0 +1,188 @@
+// One fixed step (1/60 s) of N agents following a leader that walks a circle on an island
+// with rocks in the way. Every agent's destination is the leader's position plus its own
+// formation offset, set anew every step, as a formation does.
+//
+// Simulations compared (each a small struct with Setup / SetTargets / Step, so a new one,
+// such as the game's own crowd step, is one more struct and one more BENCHMARK line):
+//   Ours                 eng::NavAgents
+//   DtCrowd              raw dtCrowd with the usual agent flags (anticipate turns, visibility
+//                        and topology optimisation, obstacle avoidance, separation); every
+//                        step each agent is given its new target with requestMoveTarget
+//   DtCrowdThrottled     the same dtCrowd, but a target is re-requested only after it moved
+//                        0.75 m since the last request (the re-plan distance Ours uses)
+// The timed region is the destination update plus the step. Each benchmark first walks
+// 2 s untimed so paths exist. Counters: agents, and mean_err_m, the mean distance from each
+// agent to its target after the run (to show that the cheaper step still keeps up).
+
+#include "engine/nav/NavAgents.h"
+#include "engine/nav/NavShapes.h"
+
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+constexpr float kAgentRadius = 0.4f;
+constexpr float kAgentSpeed = 8.0f;
+constexpr float kAgentAcceleration = 20.0f;
+constexpr float kLeaderSpeed = 5.0f;
+constexpr float kLeaderCircle = 15.0f;
+
+eng::NavMesh& Island() {
+  static std::unique_ptr<eng::NavMesh> mesh = [] {
+    eng::NavMeshInput in = eng::NavShapes::Island(40.0f, 64, 4, 2);
+    // Rocks on and beside the leader's circle.
+    for (int i = 0; i < 6; ++i) {
+      const float a = 1.047f * float(i) + 0.3f;
+      const float r = kLeaderCircle + (i % 2 ? 4.0f : -1.0f);
+      const glm::vec3 c{r * std::cos(a), 0.0f, r * std::sin(a)};
+      in.AddBox(c - glm::vec3(1.5f, 0.0f, 1.0f), c + glm::vec3(1.5f, 2.0f, 1.0f));
+    }
+    in.AddBox({-3, 0, -3}, {3, 3, 3});
+    auto m = eng::NavShapes::Build(in);
+    if (!m->Valid()) std::abort();
+    return m;
+  }();
+  return *mesh;
+}
+
+glm::vec3 LeaderAt(int step) {
+  const float w = kLeaderSpeed / kLeaderCircle;
+  const float t = float(step) * kDt * w;
+  return {kLeaderCircle * std::cos(t), 0.0f, kLeaderCircle * std::sin(t)};
+}
+
+// Sunflower offsets: dense near the leader, thinning out, like a grown formation.
+std::vector<glm::vec3> Offsets(int n) {
+  std::vector<glm::vec3> out;
+  for (int i = 0; i < n; ++i) {
+    const float a = 2.39996f * float(i), r = 1.5f + 0.3f * std::sqrt(float(i));
+    out.push_back({r * std::cos(a), 0.0f, r * std::sin(a)});
+  }
+  return out;
+}
+
+struct Ours {
+  std::unique_ptr<eng::NavAgents> agents;
+  std::vector<eng::NavAgentHandle> handles;
+
+  void Setup(eng::NavMesh& mesh, const std::vector<glm::vec3>& starts) {
+    eng::NavAgentsSettings s;
+    s.maxAgents = static_cast<int>(starts.size());
+    agents = std::make_unique<eng::NavAgents>(mesh, s);
+    eng::NavAgentParams p;
+    p.radius = kAgentRadius;
+    p.speed = kAgentSpeed;
+    p.acceleration = kAgentAcceleration;
+    for (const glm::vec3& x : starts) handles.push_back(agents->Add(x, p));
+  }
+  void SetTargets(const std::vector<glm::vec3>& targets) {
+    for (size_t i = 0; i < handles.size(); ++i) agents->SetDestination(handles[i], targets[i]);
+  }
+  void Step() { agents->Step(kDt); }
+  glm::vec3 Position(size_t i) const { return agents->Position(handles[i]); }
+};
+
+struct DtCrowdBase {
+  dtCrowd* crowd = nullptr;
+  dtNavMeshQuery* query = nullptr;
+  std::vector<int> ids;
+  std::vector<glm::vec3> requested;
+
+  ~DtCrowdBase() {
+    dtFreeCrowd(crowd);
+    dtFreeNavMeshQuery(query);
+  }
+  void Setup(eng::NavMesh& mesh, const std::vector<glm::vec3>& starts) {
+    crowd = dtAllocCrowd();
+    crowd->init(static_cast<int>(starts.size()), kAgentRadius, mesh.Detour());
+    query = dtAllocNavMeshQuery();
+    query->init(mesh.Detour(), 2048);
+    dtCrowdAgentParams p{};
+    p.radius = kAgentRadius;
+    p.height = 1.8f;
+    p.maxAcceleration = kAgentAcceleration;
+    p.maxSpeed = kAgentSpeed;
+    p.collisionQueryRange = kAgentRadius * 12.0f;
+    p.pathOptimizationRange = kAgentRadius * 30.0f;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    p.obstacleAvoidanceType = 3;
+    p.separationWeight = 2.0f;
+    eng::NavMesh::FillFilter(*crowd->getEditableFilter(0), eng::kNavAllAreas);
+    for (const glm::vec3& x : starts) ids.push_back(crowd->addAgent(&x.x, &p));
+    requested.assign(starts.size(), glm::vec3(1e9f));
+  }
+  void Request(size_t i, const glm::vec3& target) {
+    dtPolyRef ref = 0;
+    float pt[3];
+    query->findNearestPoly(&target.x, crowd->getQueryHalfExtents(), crowd->getFilter(0), &ref, pt);
+    if (ref) crowd->requestMoveTarget(ids[i], ref, pt);
+    requested[i] = target;
+  }
+  void Step() { crowd->update(kDt, nullptr); }
+  glm::vec3 Position(size_t i) const {
+    const float* p = crowd->getAgent(ids[i])->npos;
+    return {p[0], p[1], p[2]};
+  }
+};
+
+struct DtCrowd : DtCrowdBase {
+  void SetTargets(const std::vector<glm::vec3>& targets) {
+    for (size_t i = 0; i < ids.size(); ++i) Request(i, targets[i]);
+  }
+};
+
+struct DtCrowdThrottled : DtCrowdBase {
+  void SetTargets(const std::vector<glm::vec3>& targets) {
+    for (size_t i = 0; i < ids.size(); ++i) {
+      const glm::vec3 d = targets[i] - requested[i];
+      if (d.x * d.x + d.y * d.y + d.z * d.z > 0.75f * 0.75f) Request(i, targets[i]);
+    }
+  }
+};
+
+template <class Sim>
+void BM_CrowdStep(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const std::vector<glm::vec3> offsets = Offsets(n);
+  std::vector<glm::vec3> targets(offsets.size());
+  auto aim = [&](int step) {
+    const glm::vec3 leader = LeaderAt(step);
+    for (size_t i = 0; i < offsets.size(); ++i) targets[i] = leader + offsets[i];
+  };
+  aim(0);
+  Sim sim;
+  sim.Setup(Island(), targets);
+  int step = 0;
+  for (; step < 120; ++step) {
+    aim(step);
+    sim.SetTargets(targets);
+    sim.Step();
+  }
+  for (auto _ : state) {
+    aim(step++);
+    sim.SetTargets(targets);
+    sim.Step();
+  }
+  double err = 0.0;
+  for (size_t i = 0; i < offsets.size(); ++i) {
+    const glm::vec3 p = sim.Position(i);
+    err += std::hypot(double(p.x - targets[i].x), double(p.z - targets[i].z));
+  }
+  state.counters["agents"] = n;
+  state.counters["mean_err_m"] = err / double(n);
+}
+
+BENCHMARK_TEMPLATE(BM_CrowdStep, Ours)->Arg(100)->Arg(400)->Arg(1600)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_CrowdStep, DtCrowd)->Arg(100)->Arg(400)->Arg(1600)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_CrowdStep, DtCrowdThrottled)->Arg(100)->Arg(400)->Arg(1600)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
