@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <random>
 
 namespace eng {
 
@@ -23,10 +22,11 @@ std::error_code SyncFolder(const std::filesystem::path& folder) {
 
 std::error_code WriteFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes, bool keepBackup) {
   const std::filesystem::path folder = path.parent_path();
-  std::random_device rd;
-  const std::filesystem::path temp = path.string() + ".tmp" + std::to_string(rd() % 1000000);
+  // One writer per file (the main thread); a temporary left by a killed process is
+  // simply overwritten.
+  const std::filesystem::path temp = path.string() + ".tmp";
 
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return Errno();
   std::error_code ec;
   size_t written = 0;
@@ -52,8 +52,23 @@ std::error_code WriteFileAtomically(const std::filesystem::path& path, std::span
     // pointing at it until the rename below.
     const std::filesystem::path backupTemp = backup.string() + ".tmp";
     ::unlink(backupTemp.c_str());
-    if (::link(path.c_str(), backupTemp.c_str()) == 0) {
-      if (::rename(backupTemp.c_str(), backup.c_str()) != 0) ::unlink(backupTemp.c_str());
+    std::error_code copyError;
+    if (::link(path.c_str(), backupTemp.c_str()) != 0) {
+      // No hard links on this file system: a synced copy does the same job.
+      std::filesystem::copy_file(path, backupTemp, std::filesystem::copy_options::overwrite_existing, copyError);
+      if (!copyError) {
+        const int bfd = ::open(backupTemp.c_str(), O_RDONLY | O_CLOEXEC);
+        if (bfd >= 0) {
+          ::fsync(bfd);
+          ::close(bfd);
+        }
+      }
+    }
+    if (copyError || ::rename(backupTemp.c_str(), backup.c_str()) != 0) {
+      ec = copyError ? copyError : Errno();
+      ::unlink(backupTemp.c_str());
+      ::unlink(temp.c_str());
+      return ec;
     }
   }
 

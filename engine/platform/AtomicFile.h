@@ -9,11 +9,11 @@
 
 namespace eng {
 
-// Writes `bytes` to a temporary file in the same folder, syncs it, renames it over
-// `path` and syncs the folder. When keepBackup is set, the file being replaced is
-// kept as "<path>.bak" (hard link, so the replacement stays one atomic rename).
-// On failure the old file is untouched, the temporary file removed, and the error
-// returned (e.g. no space left on device, permission denied).
+// Writes `bytes` to "<path>.tmp", syncs it, renames it over `path` and syncs the
+// folder. When keepBackup is set, the file being replaced is first kept as
+// "<path>.bak" (a hard link, or a synced copy where links are not supported); if
+// that fails nothing is replaced. On failure the old file is untouched, the
+// temporary file removed, and the error returned (no space left, permission denied).
 std::error_code WriteFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes,
                                     bool keepBackup = false);
 std::error_code WriteFileAtomically(const std::filesystem::path& path, const std::string& text,

@@ -39,3 +39,22 @@ std::string EncodeBase64(const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> DecodeBase64(const std::string& text);
 
 }  // namespace Ventrix::Base::Runtime
+
+// ---- consumer outlets
+// The framework's hand-over points for a remote-configuration service, an
+// app-instance identifier and incoming app links; no code of this game sets a
+// consumer yet. Kept beside VentrixMain rather than inside it so this file's
+// save-key part stays untouched; they are reached as VentrixMainOutlets::...
+
+#include "foundation/runtime/Consumers.h"
+#include "foundation/runtime/Outlet.h"
+
+namespace Ventrix::Base::Runtime {
+
+struct VentrixMainOutlets {
+  static inline Outlet<IAppInstanceIdConsumer> AppInstanceIdOutlet;
+  static inline Outlet<IRemoteConfigConsumer> RemoteConfigOutlet;
+  static inline Outlet<IAppLinkConsumer> AppLinkOutlet;
+};
+
+}  // namespace Ventrix::Base::Runtime

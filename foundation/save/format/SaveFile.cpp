@@ -11,6 +11,7 @@
 #include <ctime>
 
 #include "engine/core/Log.h"
+#include "engine/platform/AtomicFile.h"
 #include "foundation/save/format/SaveError.h"
 
 namespace save {
@@ -39,46 +40,6 @@ class Fd {
  private:
   int m_fd;
 };
-
-void SyncFolder(const fs::path& folder) {
-  Fd fd(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (fd.Get() < 0 || ::fsync(fd.Get()) != 0)
-    throw SaveError(fmt::format("Cannot flush the folder {}: {}.", folder.string(), Errno()));
-}
-
-void WriteFile(const fs::path& path, std::span<const uint8_t> bytes) {
-  Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-  if (fd.Get() < 0) throw SaveError(fmt::format("Cannot create {}: {}.", path.string(), Errno()));
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd.Get(), bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw SaveError(fmt::format("Cannot write {}: {}.", path.string(), Errno()));
-    done += static_cast<size_t>(n);
-  }
-  if (::fsync(fd.Get()) != 0) throw SaveError(fmt::format("Cannot flush {}: {}.", path.string(), Errno()));
-  if (::close(fd.Release()) != 0) throw SaveError(fmt::format("Cannot close {}: {}.", path.string(), Errno()));
-}
-
-// Keeps the current main file as the backup without a moment in which the main
-// name is missing. Where hard links are not supported the backup is a copy.
-void KeepBackup(const fs::path& path) {
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0) return;  // first save: nothing to keep
-  fs::path bak = SaveFile::BackupPath(path);
-  fs::path bakTmp = bak;
-  bakTmp += ".tmp";
-  ::unlink(bakTmp.c_str());
-  if (::link(path.c_str(), bakTmp.c_str()) != 0) {
-    std::vector<uint8_t> old = SaveFile::ReadAll(path);
-    WriteFile(bakTmp, old);
-  }
-  if (::rename(bakTmp.c_str(), bak.c_str()) != 0) {
-    int err = errno;
-    ::unlink(bakTmp.c_str());
-    throw SaveError(fmt::format("Cannot keep the backup {}: {}.", bak.string(), std::strerror(err)));
-  }
-}
 
 fs::path Quarantine(const fs::path& path) {
   std::time_t now = std::time(nullptr);
@@ -150,17 +111,8 @@ std::vector<uint8_t> SaveFile::ReadAll(const fs::path& path) {
 }
 
 void SaveFile::WriteAtomically(const fs::path& path, std::span<const uint8_t> bytes) {
-  const fs::path tmp = TempPath(path);
-  try {
-    WriteFile(tmp, bytes);
-    KeepBackup(path);
-    if (::rename(tmp.c_str(), path.c_str()) != 0)
-      throw SaveError(fmt::format("Cannot replace {}: {}.", path.string(), Errno()));
-    SyncFolder(path.parent_path());
-  } catch (...) {
-    ::unlink(tmp.c_str());
-    throw;
-  }
+  if (std::error_code ec = eng::WriteFileAtomically(path, bytes, /*keepBackup=*/true))
+    throw SaveError(fmt::format("Cannot write {}: {}.", path.string(), ec.message()));
 }
 
 LoadResult SaveFile::Load(const fs::path& path, const Check& check) {

@@ -67,7 +67,22 @@ struct ListOf : std::vector<T> {
   using std::vector<T>::vector;
 };
 
+// A record whose default constructor has side effects (hooks into the game)
+// offers a constructor taking ForLoading that only sets member defaults; the
+// codec uses it for the objects it reads and for its type probes, as the .NET
+// formatter builds objects without running their constructors.
+struct ForLoading {};
+
 namespace detail {
+
+template <class T> T MakeForLoading() {
+  if constexpr (std::is_constructible_v<T, ForLoading>) return T(ForLoading{});
+  else return T{};
+}
+template <class T> std::shared_ptr<T> MakeSharedForLoading() {
+  if constexpr (std::is_constructible_v<T, ForLoading>) return std::make_shared<T>(ForLoading{});
+  else return std::make_shared<T>();
+}
 
 struct NullVisitor {
   template <class M> void operator()(const char*, M&) {}
@@ -208,7 +223,7 @@ struct SchemaVisitor {
 template <Record T> const Schema& SchemaOf() {
   static const Schema schema = [] {
     Schema s;
-    T probe{};
+    T probe = MakeForLoading<T>();
     SchemaVisitor v{&s};
     T::Describe(probe, v);
     return s;
@@ -497,6 +512,10 @@ class Decoder {
   explicit Decoder(const nrbf::Graph& g) : graph(g) {}
   const nrbf::Graph& graph;
   std::unordered_map<int32_t, std::shared_ptr<void>> shared;
+  // Record nesting while mapping; only a record type that contains itself could
+  // make it follow the input, so it is bounded as the parser's depth is.
+  int depth = 0;
+  static constexpr int kMaxDepth = 32;
 
   [[noreturn]] static void Fail(std::string_view member, std::string_view what) {
     throw SaveError(fmt::format("Save data member '{}' {}.", member, what));
@@ -561,9 +580,11 @@ template <Record T> void ReadShared(Decoder& d, const nrbf::Value& v, std::share
     out = std::static_pointer_cast<T>(it->second);
     return;
   }
-  out = std::make_shared<T>();
+  out = MakeSharedForLoading<T>();
   d.shared.emplace(o->id, out);
+  if (++d.depth > Decoder::kMaxDepth) Decoder::Fail(member, "nests records too deeply");
   ReadRecordBody(d, *o, *out);
+  --d.depth;
 }
 
 template <class E, class C> void ReadArray(Decoder& d, const nrbf::Object* a, C& out, size_t count, std::string_view member) {
@@ -674,7 +695,7 @@ template <class M> void CollectAllowed(nrbf::AllowList& allow) {
   auto game = [](std::string_view n) { return fmt::format("{}, {}", n, kGameLibrary); };
   if constexpr (Record<M>) {
     if (!allow.insert(game(M::kNrbfName)).second) return;
-    M probe{};
+    M probe = MakeForLoading<M>();
     AllowVisitor v{&allow};
     M::Describe(probe, v);
   } else if constexpr (Enum<M>) {
@@ -751,7 +772,7 @@ class SaveFormat {
                                        encrypt ? nrbf::UnknownClasses::Reject : nrbf::UnknownClasses::ReadAsNull);
       detail::Decoder d(g);
       const nrbf::Object& root = detail::RootOf(d, T::kNrbfName);
-      T out;
+      T out = detail::MakeForLoading<T>();
       detail::ReadRecordBody(d, root, out);
       return out;
     } catch (const SaveError&) {

@@ -74,6 +74,9 @@ std::optional<std::chrono::system_clock::time_point> FromBinaryDateTime(int64_t 
     ticks = (static_cast<int64_t>(local) * kTicksPerSecond) + kUnixEpochTicks + ticks % kTicksPerSecond;
   }
   if (ticks < 0 || ticks > kMaxTicks) return std::nullopt;
+  // The clock counts nanoseconds in 64 bits: about 292 years either side of 1970.
+  constexpr int64_t kClockRangeTicks = std::numeric_limits<int64_t>::max() / 100;
+  if (ticks - kUnixEpochTicks > kClockRangeTicks || kUnixEpochTicks - ticks > kClockRangeTicks) return std::nullopt;
   return system_clock::time_point(duration_cast<system_clock::duration>(
       duration<int64_t, std::ratio<1, kTicksPerSecond>>(ticks - kUnixEpochTicks)));
 }

@@ -1,0 +1,50 @@
+// Encode and decode of a full player record: 100 level records, 50 resources,
+// 20 unlocks, plain and encrypted. items_per_second counts records.
+#include <benchmark/benchmark.h>
+
+#include "foundation/save/format/SaveFormat.h"
+#include "foundation/save/records/SaveDataPlayer.h"
+
+namespace {
+
+cSaveDataPlayer FullPlayer() {
+  cSaveDataPlayer p{save::ForLoading{}};
+  for (int i = 0; i < 100; ++i) p.GetLevelData("level_" + std::to_string(i))->m_LevelPlayedCount = i;
+  for (int i = 0; i < 50; ++i) p.AddResource(std::make_shared<cSaveDataResource>("resource_" + std::to_string(i), i * 1.5f));
+  for (int i = 0; i < 20; ++i) p.m_StoreItemSaves.push_back(std::make_shared<cStoreUnlockSaveData>("unlock_" + std::to_string(i)));
+  p.CreateFirstSessionTimeStamp();
+  p.m_sCurrentStoreUnlockItem = "unlock_3";
+  return p;
+}
+
+void Encode(benchmark::State& state) {
+  const bool encrypt = state.range(0) != 0;
+  cSaveDataPlayer p = FullPlayer();
+  size_t bytes = 0;
+  for (auto _ : state) {
+    auto out = save::SaveFormat::WriteRecord(p, encrypt);
+    bytes = out.size();
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+  state.SetLabel(encrypt ? "encrypted" : "plain");
+}
+
+void Decode(benchmark::State& state) {
+  const bool encrypt = state.range(0) != 0;
+  auto bytes = save::SaveFormat::WriteRecord(FullPlayer(), encrypt);
+  for (auto _ : state) {
+    auto r = save::SaveFormat::DecodeRecord<cSaveDataPlayer>(bytes, encrypt);
+    benchmark::DoNotOptimize(r.m_LevelSaveData.data());
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+  state.SetLabel(encrypt ? "encrypted" : "plain");
+}
+
+}  // namespace
+
+BENCHMARK(Encode)->Arg(0)->Arg(1);
+BENCHMARK(Decode)->Arg(0)->Arg(1);
+BENCHMARK_MAIN();

@@ -1,0 +1,340 @@
+#include "foundation/save/format/SaveFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Application.h"
+#include "foundation/runtime/VentrixMain.h"
+#include "foundation/save/format/Crc32.h"
+#include "foundation/save/format/Nrbf.h"
+#include "foundation/save/format/RandomNumberGenerator.h"
+#include "foundation/save/format/StreamEncryption.h"
+#include "foundation/save/records/SaveDataPlayer.h"
+#include "foundation/save/records/SaveDataStats.h"
+#include "tests/support/TestSupport.h"
+
+using save::SaveError;
+using save::SaveFormat;
+using Ventrix::Crypto::StreamEncryption;
+
+namespace {
+
+std::vector<uint8_t> Key(uint8_t seed = 7) {
+  std::vector<uint8_t> k(32);
+  for (size_t i = 0; i < k.size(); ++i) k[i] = static_cast<uint8_t>(seed + i * 13);
+  return k;
+}
+
+cSaveDataPlayer SamplePlayer() {
+  cSaveDataPlayer p{save::ForLoading{}};
+  p.m_HighScore = 77;
+  p.m_sCurrentStoreUnlockItem = "hat";
+  p.GetLevelData("level_1")->m_LevelPlayedCount = 3;
+  p.GetLevelData("level_2");
+  p.AddResource(std::make_shared<cSaveDataResource>("wood", 4.0f));
+  auto q = std::make_shared<cSaveDataQuest>("q");
+  q->m_State = cSaveDataQuest::eState::COMPLETE;
+  p.AddQuest(q);
+  return p;
+}
+
+std::string ErrorOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const SaveError& e) {
+    return e.what();
+  }
+  return "(no error)";
+}
+
+// Replaces every occurrence (same length).
+std::vector<uint8_t> Replace(std::vector<uint8_t> b, std::string_view from, std::string_view to) {
+  int found = 0;
+  for (auto it = b.begin(); (it = std::search(it, b.end(), from.begin(), from.end())) != b.end(); ++found)
+    it = std::copy(to.begin(), to.end(), it);
+  EXPECT_GT(found, 0) << from;
+  return b;
+}
+
+}  // namespace
+
+TEST(SaveHelpers, ChecksumAndGeneratorMatchTheirReferenceValues) {
+  Ventrix::Base::Helpers::Crc32 crc;
+  EXPECT_EQ(crc.ComputeChecksum(std::string_view("123456789")), 0xCBF43926u);
+  EXPECT_EQ(crc.ComputeChecksum(std::span<const uint8_t>()), 0u);
+  auto bytes = crc.ComputeChecksumBytes(std::vector<uint8_t>{'1', '2', '3', '4', '5', '6', '7', '8', '9'});
+  EXPECT_EQ(bytes, (std::array<uint8_t, 4>{0x26, 0x39, 0xF4, 0xCB}));
+
+  Ventrix::Base::Helpers::RandomNumberGenerator rng(5489);
+  EXPECT_EQ(rng.Random(), 3499211612u);
+  // The 10000th output of the default-seeded generator, the C++ standard's check value.
+  Ventrix::Base::Helpers::RandomNumberGenerator again(5489);
+  uint32_t v = 0;
+  for (int i = 0; i < 10000; ++i) v = again.Random();
+  EXPECT_EQ(v, 4123659995u);
+  again.Reset(5489);
+  EXPECT_EQ(again.Random(), 3499211612u);
+}
+
+TEST(SaveHelpers, KeyTextIsStableBase64OfThirtyTwoBytesPerBundle) {
+  using Ventrix::Base::Runtime::VentrixMain;
+  VentrixMain::SetUniqueGameIDFor("com.example.one");
+  std::string one = VentrixMain::GetUniqueGameID();
+  VentrixMain::SetUniqueGameIDFor("com.example.two");
+  std::string two = VentrixMain::GetUniqueGameID();
+  VentrixMain::SetUniqueGameIDFor("com.example.one");
+  EXPECT_EQ(VentrixMain::GetUniqueGameID(), one);
+  EXPECT_NE(one, two);
+  EXPECT_EQ(one.size(), 44u);
+  EXPECT_EQ(VentrixMain::GetEncryptionKey().size(), 32u);
+  VentrixMain::SetUniqueGameIDFor(eng::Application::BundleIdentifier());
+}
+
+TEST(SaveHelpers, FileNameIsPrefixKeyAndExtension) {
+  EXPECT_EQ(SaveFormat::FileName("stats"), "qvsvg01_stats.qvg");
+  EXPECT_EQ(SaveFormat::FileName("player", "p", "x"), "p_player.x");
+}
+
+TEST(SaveEncryption, EachSaveDrawsAFreshVectorWithoutZeroBytesAndBothLoad) {
+  cSaveDataPlayer p = SamplePlayer();
+  auto a = SaveFormat::WriteRecord(p, true, Key());
+  auto b = SaveFormat::WriteRecord(p, true, Key());
+  EXPECT_NE(a, b);
+  for (const auto* f : {&a, &b}) {
+    EXPECT_EQ(std::count(f->begin(), f->begin() + 16, 0), 0);
+    EXPECT_EQ(SaveFormat::DecodeRecord<cSaveDataPlayer>(*f, true, Key()).m_HighScore, 77);
+  }
+}
+
+TEST(SaveEncryption, EveryDamageAfterTheVectorReadsAsTheSameUnreadableError) {
+  auto good = SaveFormat::WriteRecord(SamplePlayer(), true, Key());
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    std::vector<uint8_t> key;
+  };
+  auto flip = [&](size_t at) {
+    auto b = good;
+    b[at] ^= 0x5A;
+    return b;
+  };
+  std::vector<Case> cases = {
+      {"wrong key", good, Key(99)},
+      {"last block flipped (padding)", flip(good.size() - 1), Key()},
+      {"first cipher block flipped (content)", flip(16), Key()},
+      {"cut inside a block", std::vector<uint8_t>(good.begin(), good.end() - 5), Key()},
+      {"vector only", std::vector<uint8_t>(good.begin(), good.begin() + 16), Key()},
+      {"plain stream read as encrypted", SaveFormat::WriteRecord(SamplePlayer(), false), Key()},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ErrorOf([&] { SaveFormat::DecodeRecord<cSaveDataPlayer>(c.bytes, true, c.key); }), StreamEncryption::kUnreadable)
+        << c.name;
+  std::vector<uint8_t> ten(10, 1);
+  EXPECT_EQ(ErrorOf([&] { SaveFormat::DecodeRecord<cSaveDataPlayer>(ten, true, Key()); }),
+            "Failed to read IV from stream (10 of 16 bytes read).");
+}
+
+TEST(SaveReader, EveryTruncationFailsCleanly) {
+  for (bool encrypt : {false, true}) {
+    auto full = SaveFormat::WriteRecord(SamplePlayer(), encrypt, Key());
+    for (size_t n = 0; n < full.size(); ++n) {
+      std::vector<uint8_t> cut(full.begin(), full.begin() + static_cast<long>(n));
+      auto r = SaveFormat::ReadRecord<cSaveDataPlayer>(cut, encrypt, Key());
+      ASSERT_FALSE(r) << "length " << n;
+    }
+    EXPECT_TRUE(SaveFormat::ReadRecord<cSaveDataPlayer>(full, encrypt, Key()));
+  }
+}
+
+TEST(SaveReader, ClassesAreMatchedByLibraryAndNameTogether) {
+  auto plain = SaveFormat::WriteRecord(SamplePlayer(), false);
+  // Same class names in another library: nothing may resolve by name alone.
+  auto foreignLibrary = Replace(plain, "Assembly-CSharp", "Assembly-Evil00");
+  {
+    eng::LogCapture log;
+    auto r = SaveFormat::ReadRecord<cSaveDataPlayer>(foreignLibrary, false);
+    EXPECT_FALSE(r);
+    EXPECT_NE(r.error.find("holds no cSaveDataComponent_Player+cSaveDataPlayer"), std::string::npos) << r.error;
+    EXPECT_TRUE(log.Contains("SaveData unknown type: cSaveDataComponent_Player+cSaveDataPlayer, Assembly-Evil00"));
+  }
+  // A record of another kind at the root.
+  auto stats = SaveFormat::WriteRecord(cSaveDataStats(), false);
+  EXPECT_FALSE(SaveFormat::ReadRecord<cSaveDataPlayer>(stats, false));
+  EXPECT_FALSE(SaveFormat::ReadRecord<cSaveDataStats>(plain, false));
+}
+
+TEST(SaveReader, UnknownNestedClassReadsAsNullInPlainFilesAndFailsEncryptedOnes) {
+  cSaveDataPlayer p = SamplePlayer();
+  auto plain = SaveFormat::WriteRecord(p, false);
+  auto renamed = Replace(plain, "\x0e" "cSaveDataLevel", "\x0e" "cSaveDataLevez");
+  eng::LogCapture log;
+  auto r = SaveFormat::ReadRecord<cSaveDataPlayer>(renamed, false);
+  ASSERT_TRUE(r) << r.error;
+  ASSERT_EQ(r.record->m_LevelSaveData.size(), 2u);
+  EXPECT_EQ(r.record->m_LevelSaveData[0], nullptr);
+  EXPECT_TRUE(log.Contains("SaveData unknown type: cSaveDataLevez, Assembly-CSharp"));
+  r.record->FixSaveData();
+  EXPECT_TRUE(r.record->m_LevelSaveData.empty());
+  EXPECT_EQ(r.record->m_HighScore, 77);
+
+  auto sealed = StreamEncryption::Encrypt(Key(), renamed);
+  EXPECT_EQ(ErrorOf([&] { SaveFormat::DecodeRecord<cSaveDataPlayer>(sealed, true, Key()); }), StreamEncryption::kUnreadable);
+}
+
+// Hand-made streams for the structural checks.
+namespace {
+using save::nrbf::ByteSink;
+using save::nrbf::MemberType;
+using save::nrbf::RecordType;
+
+MemberType Type(save::nrbf::BinaryType b, save::nrbf::PrimitiveType p = save::nrbf::PrimitiveType::None) {
+  MemberType t;
+  t.binary = b;
+  t.primitive = p;
+  return t;
+}
+
+// A stats record whose all-time array is written by `body`.
+std::vector<uint8_t> StatsStream(const std::function<void(ByteSink&)>& arrays, int32_t rootId = 1) {
+  ByteSink s;
+  s.Header(rootId);
+  s.Library(2, save::kGameLibrary);
+  auto arr = Type(save::nrbf::BinaryType::PrimitiveArray, save::nrbf::PrimitiveType::Single);
+  s.ClassHeader(1, cSaveDataStats::kNrbfName, {"m_fThisRunStats", "m_fThisSessionStats", "m_SaveStats"}, {arr, arr, arr}, 2, false);
+  arrays(s);
+  s.End();
+  return s.bytes;
+}
+
+void FloatArray(ByteSink& s, int32_t id, int32_t length, int32_t realLength) {
+  s.Record(RecordType::ArraySinglePrimitive);
+  s.I32(id);
+  s.I32(length);
+  s.U8(static_cast<uint8_t>(save::nrbf::PrimitiveType::Single));
+  for (int i = 0; i < realLength; ++i) s.F32(1.5f);
+}
+}  // namespace
+
+TEST(SaveReader, StructuralFaultsAreRefusedWithAClearMessage) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    const char* fragment;  // expected in the message; nullptr: must load
+  };
+  std::vector<Case> cases = {
+      {"well formed", StatsStream([](ByteSink& s) {
+         s.Null();
+         s.Null();
+         s.Reference(3);
+         FloatArray(s, 3, 2, 2);
+       }), nullptr},
+      {"array longer than the input", StatsStream([](ByteSink& s) {
+         s.Null();
+         s.Null();
+         s.Reference(3);
+         FloatArray(s, 3, 0x7FFFFFF0, 2);
+       }), "array longer than the bytes left"},
+      {"reference never defined", StatsStream([](ByteSink& s) {
+         s.Null();
+         s.Null();
+         s.Reference(9);
+       }), "reference to object 9 that is never defined"},
+      {"object id defined twice", StatsStream([](ByteSink& s) {
+         s.Reference(3);
+         s.Null();
+         s.Reference(3);
+         FloatArray(s, 3, 1, 1);
+         FloatArray(s, 3, 1, 1);
+       }), "object id 3 defined twice"},
+      {"root never defined", StatsStream([](ByteSink& s) {
+         s.Null();
+         s.Null();
+         s.Null();
+       }, 5), "root object 5 is never defined"},
+      {"null at the top level", StatsStream([](ByteSink& s) {
+         s.Null();
+         s.Null();
+         s.Null();
+         s.Null();
+       }), "not allowed at the top level"},
+      {"run of nulls past the end", [] {
+         ByteSink s;
+         s.Header(1);
+         s.Record(RecordType::ArraySingleObject);
+         s.I32(1);
+         s.I32(2);
+         s.NullRun(3);
+         s.End();
+         return s.bytes;
+       }(), "null run of 3 with 2 elements left"},
+      {"member count beyond the input", [] {
+         ByteSink s;
+         s.Header(1);
+         s.Library(2, save::kGameLibrary);
+         s.Record(RecordType::ClassWithMembersAndTypes);
+         s.I32(1);
+         s.LengthPrefixedString(cSaveDataStats::kNrbfName);
+         s.I32(1 << 30);
+         return s.bytes;
+       }(), "member count"},
+      {"string length beyond the input", [] {
+         ByteSink s;
+         s.Header(1);
+         s.U8(12);
+         s.I32(2);
+         s.U8(0xFF);
+         s.U8(0xFF);
+         s.U8(0x7F);
+         return s.bytes;
+       }(), "bytes needed"},
+      {"trailing bytes", [] {
+         auto b = StatsStream([](ByteSink& s) {
+           s.Null();
+           s.Null();
+           s.Null();
+         });
+         b.push_back(0);
+         return b;
+       }(), "after the end of the message"},
+  };
+  for (const auto& c : cases) {
+    auto r = SaveFormat::ReadRecord<cSaveDataStats>(c.bytes, false);
+    if (!c.fragment) {
+      ASSERT_TRUE(r) << c.name << ": " << r.error;
+      EXPECT_EQ(r.record->m_SaveStats, (std::vector<float>{1.5f, 1.5f}));
+      continue;
+    }
+    ASSERT_FALSE(r) << c.name;
+    EXPECT_NE(r.error.find(c.fragment), std::string::npos) << c.name << ": " << r.error;
+  }
+}
+
+TEST(SaveReader, DeepNestingIsBoundedWithoutRecursion) {
+  // A million nested one-element object arrays: refused at the depth limit.
+  ByteSink s;
+  s.Header(1);
+  for (int i = 1; i <= 1000000; ++i) {
+    s.Record(RecordType::ArraySingleObject);
+    s.I32(i);
+    s.I32(1);
+  }
+  auto r = SaveFormat::ReadRecord<cSaveDataStats>(s.bytes, false);
+  ASSERT_FALSE(r);
+  EXPECT_NE(r.error.find("nested too deeply"), std::string::npos) << r.error;
+}
+
+TEST(SaveReader, MembersOfTheWrongTypeFailTheLoad) {
+  ByteSink s;
+  s.Header(1);
+  s.Library(2, save::kGameLibrary);
+  auto i32 = Type(save::nrbf::BinaryType::Primitive, save::nrbf::PrimitiveType::Int32);
+  s.ClassHeader(1, cSaveDataStats::kNrbfName, {"m_SaveStats"}, {i32}, 2, false);
+  s.I32(5);
+  s.End();
+  auto r = SaveFormat::ReadRecord<cSaveDataStats>(s.bytes, false);
+  ASSERT_FALSE(r);
+  EXPECT_NE(r.error.find("m_SaveStats"), std::string::npos) << r.error;
+}
