@@ -1,0 +1,56 @@
+#include "gameplay/level/Level.h"
+
+#include <algorithm>
+
+#include "engine/core/Reflection.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "foundation/Main.h"
+#include "gameplay/level/LevelManager.h"
+#include "gameplay/run/PrototypeGameManager.h"
+#include "gameplay/run/RunServices.h"
+
+ENG_COMPONENT(cLevel);
+
+void cLevel::Init(float timeLimit) {
+  m_LevelTimer = timeLimit;
+  m_StartingTime = timeLimit;
+  m_LevelRecievedInput = false;
+  auto& ui = cRunServices::Get().ui;
+  if (ui.setTimeSlider) ui.setTimeSlider(m_LevelTimer, m_StartingTime);
+}
+
+void cLevel::SetLevelInput() {
+  if (!m_LevelRecievedInput) OnLevelStartFeedback.Raise();
+  m_LevelRecievedInput = true;
+}
+
+void cLevel::SetInputMagnitude(float magnitude) {
+  if (magnitude > kInputThreshold) SetLevelInput();
+}
+
+void cLevel::AddExtraTime(float time) {
+  m_LevelTimer = time;
+  m_LevelRecievedInput = false;
+  if (time > m_StartingTime) m_StartingTime = time;
+}
+
+void cLevel::OnLevelComplete() { OnLevelCompleteFeedback.Raise(); }
+
+sBounds cLevel::GetNavAreaBounds(int areaIndex) const {
+  for (const auto& a : AreaBounds)
+    if (a.m_AreaIndex == areaIndex) return a.m_Bounds;
+  return {};
+}
+
+eng::Transform* cLevel::PlayerSpawnPoint() const { return m_PlayerSpawnPoint.Get(); }
+
+void cLevel::Update() {
+  const cPrototypeGameManager* run = Main::PrototypeGameManager.Get();
+  if (!run || run->GetState() != cPrototypeGameManager::eState::GAMEPLAY) return;
+  if (!(m_StartingTime > 0.0f) || !m_LevelRecievedInput) return;
+  m_LevelTimer = std::max(0.0f, m_LevelTimer - eng::Time::DeltaTime());
+  auto& ui = cRunServices::Get().ui;
+  if (ui.setTimeSlider) ui.setTimeSlider(m_LevelTimer, m_StartingTime);
+  if (m_LevelTimer == 0.0f && Main::LevelManager) Main::LevelManager->EndLevel(cLevelManager::eLevelEndState::FAIL_TIME);
+}

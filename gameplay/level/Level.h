@@ -1,0 +1,84 @@
+#pragma once
+// cLevel: the component on the root of every level template. It holds the level
+// timer, which waits for the player's first joystick move after every (re)fill
+// and runs only while the run is in GAMEPLAY, the navigation-area bounds used for
+// random spawn points, and the player spawn point.
+//
+// Presentation hangs off two events instead of editor-set feedback players:
+// OnLevelStartFeedback (first move after a fill) and OnLevelCompleteFeedback.
+
+#include <array>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+
+namespace eng { class Transform; }
+
+// Axis-aligned box given by its centre and half sizes.
+struct sBounds {
+  glm::vec3 m_Center{0.0f};
+  glm::vec3 m_Extents{0.0f};  // [Unit: m] half sizes, >= 0
+  template <class V> void Describe(V& v) {
+    v("m_Center", m_Center);
+    v("m_Extents", m_Extents);
+  }
+  friend bool operator==(const sBounds&, const sBounds&) = default;
+};
+
+class cLevel : public eng::Component {
+ public:
+  struct sAreaBounds {
+    int m_AreaIndex = 0;
+    sBounds m_Bounds;
+    template <class V> void Describe(V& v) {
+      v("m_AreaIndex", m_AreaIndex);
+      v("m_Bounds", m_Bounds);
+    }
+  };
+
+  // Joystick magnitude above which a frame counts as player input.
+  static constexpr float kInputThreshold = 0.05f;
+
+  // ---- editor-set
+  eng::Ref<eng::Transform> m_PlayerSpawnPoint;
+  std::vector<sAreaBounds> AreaBounds;
+  std::array<glm::vec4, 6> areaColors{{{1, 0, 0, 1}, {0, 0, 1, 1}, {0, 1, 0, 1}, {1, 1, 0, 1}, {0, 1, 1, 1}, {1, 0, 1, 1}}};
+
+  // ---- run time
+  float m_LevelTimer = 0.0f;    // [Unit: s] seconds left
+  float m_StartingTime = 0.0f;  // [Unit: s] the timer's full value
+  bool m_LevelRecievedInput = false;
+
+  eng::Event<> OnLevelStartFeedback;
+  eng::Event<> OnLevelCompleteFeedback;
+
+  // Fills the timer with the level's time limit and shows it on the heads-up display.
+  void Init(float timeLimit);
+  // The player moved: the first call after a fill plays the start feedback.
+  void SetLevelInput();
+  // Called each frame with the joystick's magnitude; above 0.05 it is SetLevelInput().
+  void SetInputMagnitude(float magnitude);
+  // The timer becomes `time` (set, not added) and waits for the next move; the full
+  // value grows to `time` when that is larger.
+  void AddExtraTime(float time);
+  void OnLevelComplete();
+  // The first AreaBounds entry with this index, or an empty box at the origin.
+  sBounds GetNavAreaBounds(int areaIndex) const;
+
+  float TimeLeft() const { return m_LevelTimer; }
+  // m_LevelTimer / m_StartingTime; 0 while the full value is 0.
+  float TimeDelta() const { return m_StartingTime > 0.0f ? m_LevelTimer / m_StartingTime : 0.0f; }
+  eng::Transform* PlayerSpawnPoint() const;
+
+  void Update() override;
+
+  template <class V> void Describe(V& v) {
+    v("m_PlayerSpawnPoint", m_PlayerSpawnPoint);
+    v("AreaBounds", AreaBounds);
+    v("areaColors", areaColors);
+  }
+};

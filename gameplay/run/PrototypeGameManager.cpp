@@ -1,0 +1,160 @@
+#include "gameplay/run/PrototypeGameManager.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Time.h"
+#include "foundation/Main.h"
+#include "gameplay/level/LevelManager.h"
+#include "gameplay/run/RunServices.h"
+
+ENG_COMPONENT(cPrototypeGameManager);
+
+std::string cPrototypeGameManager::ProgressionName(int levelIndex, bool extraTime) {
+  const int n = levelIndex + 1;
+  std::string name = n < 10 ? fmt::format("Level_0{}", n) : fmt::format("Level_{}", n);
+  if (extraTime) name += "_ExtraTime";
+  return name;
+}
+
+void cPrototypeGameManager::Awake() { Main::PrototypeGameManager = this; }
+
+void cPrototypeGameManager::OnDestroy() {
+  if (Main::PrototypeGameManager == this) Main::PrototypeGameManager = nullptr;
+}
+
+void cPrototypeGameManager::Restart(bool fromLoad) {
+  // The save is loaded after this component is created, and a completed level
+  // writes the next number; so the number is taken fresh for every attempt.
+  auto& save = cRunServices::Get().save;
+  if (save.getLevel) {
+    int saved = save.getLevel();
+    if (saved < 0) {
+      eng::Log::Warning(fmt::format("cPrototypeGameManager: saved level {} is negative, playing level 0", saved));
+      saved = 0;
+    }
+    m_nCurrentLevel = saved;
+  }
+
+  auto& services = cRunServices::Get();
+  SetState(eState::RESTART);
+  if (services.restart.pools) services.restart.pools(fromLoad);
+  if (Main::LevelManager) Main::LevelManager->Restart();
+  if (services.restart.aiCrowds) services.restart.aiCrowds();
+  if (services.restart.player) services.restart.player();
+  SetState(eState::GAMEPLAY);
+}
+
+void cPrototypeGameManager::StartExtraTime() {
+  m_ExtraTime = true;
+  SetState(eState::GAMEPLAY);
+}
+
+void cPrototypeGameManager::SetState(eState newState) {
+  m_CurrentState = newState;
+  auto& services = cRunServices::Get();
+  switch (newState) {
+    case eState::RESTART:
+      // A results page still pending from the attempt before must not open over
+      // the new one, nor freeze its time.
+      StopResultDelays();
+      m_nCurrentRunScore = 0;
+      m_nCurrentRunCurrency = 0;
+      break;
+
+    case eState::GAMEPLAY: {
+      eng::Time::SetTimeScale(1.0f);
+      const std::string name = CurrentProgressionName(true);
+      if (services.analytics.progression) services.analytics.progression(eProgressionStatus::Start, name);
+      if (services.analytics.publisherGameStarted) services.analytics.publisherGameStarted(name);
+      if (services.ui.hidePage) services.ui.hidePage(eRunPage::RESULTS_SCREEN);
+      if (services.ui.showPage) services.ui.showPage(eRunPage::HUD_SCREEN);
+      if (Main::LevelManager) Main::LevelManager->OnGameplayEntered();
+      break;
+    }
+
+    case eState::LEVEL_COMPLETE: {
+      m_ExtraTime = false;
+      const std::string name = CurrentProgressionName(false);
+      if (services.analytics.progression) services.analytics.progression(eProgressionStatus::Complete, name);
+      if (services.analytics.publisherGameFinished) services.analytics.publisherGameFinished(true, RemainingTime(), name);
+      ++m_nCurrentLevel;
+      if (services.save.setLevel) services.save.setLevel(m_nCurrentLevel);
+      if (services.save.saveGame) services.save.saveGame();
+      StopResultDelays();
+      m_ResultsRoutine = StartRoutine(ResultsDelay());
+      break;
+    }
+
+    case eState::DEAD:
+      StopResultDelays();
+      m_FailureRoutine = StartRoutine(FailureDelay());
+      break;
+
+    case eState::NONE:
+    case eState::PAUSED:
+      break;
+  }
+}
+
+int cPrototypeGameManager::GetTotalCurrency() const {
+  const auto& save = cRunServices::Get().save;
+  return (save.getCurrency ? save.getCurrency() : 0) + m_nCurrentRunCurrency;
+}
+
+void cPrototypeGameManager::AddCurrency(int currency) {
+  m_nCurrentRunCurrency += currency;
+  auto& ui = cRunServices::Get().ui;
+  if (ui.refreshCurrencyBars) ui.refreshCurrencyBars(GetTotalCurrency());
+}
+
+void cPrototypeGameManager::AddCurrency(int currency, const glm::vec3& worldPosition) {
+  m_nCurrentRunCurrency += currency;
+  auto& ui = cRunServices::Get().ui;
+  if (ui.playCurrencyFlyup) ui.playCurrencyFlyup(currency, worldPosition, GetTotalCurrency());
+}
+
+std::string cPrototypeGameManager::CurrentProgressionName(bool withExtraTimeSuffix) const {
+  return ProgressionName(m_nCurrentLevel, withExtraTimeSuffix && m_ExtraTime);
+}
+
+float cPrototypeGameManager::RemainingTime() const {
+  const cLevel* level = Main::LevelManager ? Main::LevelManager->CurrentLevel() : nullptr;
+  return level ? level->TimeLeft() : 0.0f;
+}
+
+void cPrototypeGameManager::StopResultDelays() {
+  StopRoutine(m_ResultsRoutine);
+  StopRoutine(m_FailureRoutine);
+}
+
+eng::Routine cPrototypeGameManager::ResultsDelay() {
+  co_await eng::WaitSeconds{kResultsDelay};
+  m_ResultsRoutine = {};
+  auto& ui = cRunServices::Get().ui;
+  if (ui.hidePage) ui.hidePage(eRunPage::HUD_SCREEN);
+  if (ui.showPage) ui.showPage(eRunPage::RESULTS_SCREEN);
+}
+
+eng::Routine cPrototypeGameManager::FailureDelay() {
+  auto& services = cRunServices::Get();
+  if (services.ui.playTimesUp) services.ui.playTimesUp();
+  co_await eng::WaitSeconds{kFailureDelay};
+  m_FailureRoutine = {};
+
+  eng::Time::SetTimeScale(0.0f);
+  auto& save = services.save;
+  if (save.offerHighScore) save.offerHighScore(m_nCurrentRunScore);
+  if (save.setCurrency) save.setCurrency((save.getCurrency ? save.getCurrency() : 0) + m_nCurrentRunCurrency);
+  m_nCurrentRunCurrency = 0;
+  if (save.increaseCompletedRuns) save.increaseCompletedRuns();
+  if (save.saveGame) save.saveGame();
+
+  const std::string name = CurrentProgressionName(true);
+  if (services.analytics.progression) services.analytics.progression(eProgressionStatus::Fail, name);
+  if (services.analytics.publisherGameFinished) services.analytics.publisherGameFinished(false, RemainingTime(), name);
+  m_ExtraTime = false;
+  if (services.ui.hidePage) services.ui.hidePage(eRunPage::HUD_SCREEN);
+  if (services.ui.showPage) services.ui.showPage(eRunPage::RESULTS_SCREEN);
+}

@@ -1,0 +1,69 @@
+#pragma once
+// cPrototypeGameManager: the run state machine. Drives one level attempt from
+// restart to success or failure. Main::PrototypeGameManager.
+//
+//   NONE --Restart--> RESTART --> GAMEPLAY --objectives met--> LEVEL_COMPLETE (saved, results after 4 s)
+//                                     |  ^
+//                           timer at 0 v  | extra time bought (StartExtraTime)
+//                                    DEAD (results after 2.5 s; time frozen, run banked, saved)
+//
+// Per-frame gameplay code reads GetState() and acts only in GAMEPLAY.
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+
+#include <glm/glm.hpp>
+
+class cPrototypeGameManager : public eng::Component {
+ public:
+  enum class eState { NONE = 0, RESTART = 1, GAMEPLAY = 2, LEVEL_COMPLETE = 3, DEAD = 4, PAUSED = 5 };
+
+  // [Unit: s] scaled game time before the results page opens.
+  static constexpr float kResultsDelay = 4.0f;
+  static constexpr float kFailureDelay = 2.5f;
+
+  // "Level_0" + n below 10, else "Level_" + n, for the one-based n = levelIndex + 1;
+  // "_ExtraTime" appended when extraTime.
+  static std::string ProgressionName(int levelIndex, bool extraTime);
+
+  // Stores the state, then runs its entry action (NONE and PAUSED have none).
+  void SetState(eState newState);
+  eState GetState() const { return m_CurrentState; }
+  // RESTART, pools, level, AI crowds, player, GAMEPLAY. fromLoad: the app state
+  // machine's title/play entry (true) or the results page's restart (false).
+  void Restart(bool fromLoad);
+  // A bought continuation: GAMEPLAY again with the extra-time mark.
+  void StartExtraTime();
+
+  int GetLevel() const { return m_nCurrentLevel; }
+  int GetScore() const { return m_nCurrentRunScore; }
+  int GetCurrentRunCurrency() const { return m_nCurrentRunCurrency; }
+  bool IsExtraTime() const { return m_ExtraTime; }
+  void AddScore(int nScore) { m_nCurrentRunScore += nScore; }
+  // Saved currency plus this run's.
+  int GetTotalCurrency() const;
+  void AddCurrency(int currency);
+  void AddCurrency(int currency, const glm::vec3& worldPosition);
+
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  std::string CurrentProgressionName(bool withExtraTimeSuffix) const;
+  float RemainingTime() const;
+  void StopResultDelays();
+  eng::Routine ResultsDelay();
+  eng::Routine FailureDelay();
+
+  eState m_CurrentState = eState::NONE;
+  int m_nCurrentLevel = 0;
+  int m_nCurrentRunScore = 0;
+  int m_nCurrentRunCurrency = 0;
+  bool m_ExtraTime = false;
+  eng::RoutineHandle m_ResultsRoutine;
+  eng::RoutineHandle m_FailureRoutine;
+};
+
+using eGameState = cPrototypeGameManager::eState;
