@@ -74,7 +74,7 @@ class cUserHistoryManager;
 class cVideoAdsManager;
 class cSaveDataPlayer;
 class cSaveDataStats;
-class cSaveDataAchievements;
+namespace Quorvin::SaveData { class cSaveDataAchievements; }
 class cAnalyticsManager;
 
 class Main {
@@ -143,7 +143,7 @@ class Main {
   // The records of the registered save components (null while a component is absent).
   static cSaveDataPlayer* SaveDataPlayer();
   static cSaveDataStats* SaveDataStats();
-  static cSaveDataAchievements* SaveDataAchievements();
+  static Quorvin::SaveData::cSaveDataAchievements* SaveDataAchievements();
   // The analytics singleton seen as the game's analytics manager; null when there is
   // none or it is of another class. Defined where the analytics manager lives.
   static ::cAnalyticsManager* AnalyticsManager();

@@ -1,0 +1,179 @@
+#include "foundation/save/SaveDataManager.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Prefs.h"
+#include "foundation/Main.h"
+#include "foundation/save/format/SaveFormat.h"
+
+ENG_COMPONENT(cSaveDataManager);
+ENG_COMPONENT(cSaveDataSaver);
+
+namespace {
+constexpr int64_t kTicksPerSecond = 10'000'000;
+constexpr int64_t kUnixEpochTicks = 621'355'968'000'000'000;  // 1970-01-01 in ticks since 0001-01-01
+}  // namespace
+
+int64_t cSaveDataManager::UtcTicksNow() {
+  using namespace std::chrono;
+  return duration_cast<duration<int64_t, std::ratio<1, kTicksPerSecond>>>(system_clock::now().time_since_epoch()).count() +
+         kUnixEpochTicks;
+}
+
+// ============================================================== start-up
+
+void cSaveDataManager::Awake() {
+  Main::SaveDataManager = this;
+  // Read by the .NET runtime used as the save-file interop peer; harmless otherwise.
+  ::setenv("MONO_REFLECTION_SERIALIZER", "yes", 1);
+  if (!eng::Prefs::HasKey(m_SaveDataVersionKey))
+    eng::Prefs::SetInt(m_SaveDataVersionKey, 0);
+  else
+    m_SaveDataVersion = eng::Prefs::GetInt(m_SaveDataVersionKey);
+}
+
+void cSaveDataManager::Start() {
+  if (m_SaveGameOnPurchaseEvent && CurrencyBalanceChanged && !m_SubscribedCurrencyEvent) {
+    m_SubscribedCurrencyEvent = CurrencyBalanceChanged;
+    m_CurrencyToken = m_SubscribedCurrencyEvent->Subscribe(
+        [this](const std::string& itemId, int balance, int amountAdded) { OnCurrencyChanged(itemId, balance, amountAdded); });
+  }
+  Register();
+  if (!CheckKeys()) return;
+  LoadSaveGame();
+  OnGameDataStart.Raise();
+}
+
+void cSaveDataManager::OnDestroy() {
+  if (m_SubscribedCurrencyEvent) m_SubscribedCurrencyEvent->Unsubscribe(m_CurrencyToken);
+  m_SubscribedCurrencyEvent = nullptr;
+  m_CurrencyToken = 0;
+}
+
+void cSaveDataManager::Register() {
+  if (m_RegistrationComplete) return;
+  std::vector<cSaveDataComponent*> found;
+  GetGameObject().GetComponents(found);
+  m_SaveDataComponents.assign(found.begin(), found.end());
+  m_RegistrationComplete = true;
+}
+
+bool cSaveDataManager::CheckKeys() const {
+  std::vector<std::string> seen;
+  for (const auto& ref : m_SaveDataComponents) {
+    const cSaveDataComponent* c = ref.Get();
+    if (!c) continue;
+    const std::string& key = c->SaveKey();
+    bool duplicate = false;
+    for (const auto& k : seen) duplicate = duplicate || k == key;
+    if (duplicate) {
+      eng::Log::Error("A duplicate save game component with game key " + key + " has been found");
+      return false;
+    }
+    if (key.empty()) {
+      eng::Log::Error("Save Data must have a key set");
+      return false;
+    }
+    seen.push_back(key);
+  }
+  return true;
+}
+
+// ============================================================== saving
+
+void cSaveDataManager::SaveGame() {
+  if (!m_RegistrationComplete) return;
+  const int64_t now = UtcTicksNow();
+  if (now < m_LastSaveTimeStamp + m_iSecondsBeforeWarning * kTicksPerSecond)
+    eng::Log::Warning("Saving quite often consider adjusting save locations to prevent excessive saves");
+  m_LastSaveTimeStamp = now;
+  // Index loop: a hook may add components; a failing write ends the save here.
+  for (size_t i = 0; i < m_SaveDataComponents.size(); ++i)
+    if (cSaveDataComponent* c = m_SaveDataComponents[i].Get()) SaveGame(c);
+  SetSaveDataVersion(m_SaveDataVersion + 1, false);
+  if (m_SavePlayerPrefsToo) eng::Prefs::Save();
+  OnGameDataSaved.Raise();
+}
+
+void cSaveDataManager::SaveGame(cSaveDataComponent* saveDataComponent) {
+  if (eng::IsNull(saveDataComponent)) return;
+  saveDataComponent->SaveFile(GetFileName(*saveDataComponent));
+}
+
+void cSaveDataManager::SaveGame(const std::string& key) {
+  if (cSaveDataComponent* c = GetSaveDataComponent(key)) SaveGame(c);
+}
+
+// ============================================================== loading
+
+void cSaveDataManager::LoadSaveGame() {
+  for (size_t i = 0; i < m_SaveDataComponents.size(); ++i)
+    if (cSaveDataComponent* c = m_SaveDataComponents[i].Get()) LoadSaveGame(c);
+  OnGameDataLoaded.Raise();
+}
+
+void cSaveDataManager::LoadSaveGame(cSaveDataComponent* saveDataComponent) {
+  if (eng::IsNull(saveDataComponent)) return;
+  const std::string fileName = GetFileName(*saveDataComponent);
+  std::error_code ec;
+  if (std::filesystem::exists(eng::Application::PersistentDataPath() / fileName, ec))
+    saveDataComponent->LoadFile(fileName);
+  else
+    saveDataComponent->FileNotFound();
+}
+
+void cSaveDataManager::LoadSaveGame(const std::string& key) {
+  if (cSaveDataComponent* c = GetSaveDataComponent(key)) LoadSaveGame(c);
+}
+
+cSaveDataComponent* cSaveDataManager::GetSaveDataComponent(const std::string& key) const {
+  for (const auto& ref : m_SaveDataComponents)
+    if (cSaveDataComponent* c = ref.Get(); c && c->SaveKey() == key) return c;
+  return nullptr;
+}
+
+std::string cSaveDataManager::GetFileName(const cSaveDataComponent& saveDataComponent) const {
+  return save::SaveFormat::FileName(saveDataComponent.SaveKey(), m_SaveFilePrefix, m_FileExtension);
+}
+
+void cSaveDataManager::SetSaveDataVersion(int versionNum, bool commit) {
+  m_SaveDataVersion = versionNum;
+  eng::Prefs::SetInt(m_SaveDataVersionKey, versionNum);
+  if (commit) eng::Prefs::Save();
+}
+
+void cSaveDataManager::DeleteSave() {
+  if (!m_RegistrationComplete) return;
+  for (size_t i = 0; i < m_SaveDataComponents.size(); ++i)
+    if (cSaveDataComponent* c = m_SaveDataComponents[i].Get()) c->DeleteFile(GetFileName(*c));
+}
+
+void cSaveDataManager::OnCurrencyChanged(const std::string& /*itemId*/, int /*balance*/, int /*amountAdded*/) {
+  if (m_SaveGameOnPurchaseEvent) SaveGame();
+}
+
+// ============================================================== cSaveDataSaver
+
+void cSaveDataSaver::OnApplicationPause(bool pauseStatus) {
+  if (!pauseStatus) return;
+  cSaveDataManager* manager = Main::SaveDataManager.Get();
+  if (!manager) {
+    eng::Log::Error("cSaveDataSaver: no cSaveDataManager to save the game with");
+    return;
+  }
+  // The engine's call-back is the end of the line for this failure: log it as the
+  // engine would an exception from any call-back, and keep the app running.
+  try {
+    manager->SaveGame();
+  } catch (const std::exception& e) {
+    eng::Log::Exception(std::string("cSaveDataSaver: saving on pause failed: ") + e.what());
+  }
+}

@@ -1,0 +1,109 @@
+#pragma once
+// cSaveDataManager: finds the save components on its own object, loads them once
+// at its first frame and writes them whenever the game asks for a save.
+// cSaveDataSaver: saves the game when the application is paused.
+//
+// Start-up (Awake, then Start = the manager's first frame):
+//   Awake  registers in Main::SaveDataManager, reads "savedata_ver" (creating it as 0)
+//   Start  subscribes to the store's currency event, collects the components, checks
+//          their keys (duplicate or empty: one error, nothing loaded, no event), loads
+//          every file in component order, raises OnGameDataLoaded, then OnGameDataStart
+//
+// A full save writes every component in order, raises "savedata_ver" by one,
+// commits the preference store and raises OnGameDataSaved. Two full saves closer
+// together than m_iSecondsBeforeWarning log a warning (the save still happens).
+// A failing write throws save::SaveError out of SaveGame: later components are not
+// written, the version is not raised, nothing is committed and no event is raised.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+#include "foundation/save/SaveDataComponent.h"
+
+class cSaveDataManager : public eng::Component {
+ public:
+  static constexpr const char* m_SaveDataVersionKey = "savedata_ver";
+
+  // Raised after every file was loaded (or reported missing), then at the start of
+  // the game, then after each full save. They start empty.
+  static inline eng::Event<> OnGameDataLoaded;
+  static inline eng::Event<> OnGameDataStart;
+  static inline eng::Event<> OnGameDataSaved;
+
+  // The store save component's currency balance event (item id, balance, amount
+  // added). The store sits in a room above this one, so it points this at its own
+  // event at start-up; while it is null there is nothing to subscribe to.
+  using CurrencyEvent = eng::Event<const std::string&, int, int>;
+  static inline CurrencyEvent* CurrencyBalanceChanged = nullptr;
+
+  // ---- saving
+  void SaveGame();                                      // full save; nothing before registration
+  void SaveGame(cSaveDataComponent* saveDataComponent);  // that one file: no warning, version or event
+  void SaveGame(const std::string& key);                 // first live component with this key, if any
+
+  // ---- loading
+  void LoadSaveGame();  // every component in order, then OnGameDataLoaded
+  void LoadSaveGame(cSaveDataComponent* saveDataComponent);  // LoadFile, or FileNotFound when missing
+  void LoadSaveGame(const std::string& key);                 // raises no event
+
+  cSaveDataComponent* GetSaveDataComponent(const std::string& key) const;  // null when none
+  // "<prefix>_<key>.<extension>", e.g. "qvsvg01_stats.qvg".
+  std::string GetFileName(const cSaveDataComponent& saveDataComponent) const;
+
+  int GetSaveDataVersion() const { return m_SaveDataVersion; }
+  void SetSaveDataVersion(int versionNum, bool commit);
+
+  // Deletes every component's file (BeforeDelete/AfterDelete around each).
+  void DeleteSave();
+
+  // Handler of the store's currency event: a full save when m_SaveGameOnPurchaseEvent.
+  void OnCurrencyChanged(const std::string& itemId, int balance, int amountAdded);
+
+  bool RegistrationComplete() const { return m_RegistrationComplete; }
+  const std::vector<eng::Ref<cSaveDataComponent>>& SaveDataComponents() const { return m_SaveDataComponents; }
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  template <class V> void Describe(V& v) {
+    v("m_SaveFilePrefix", m_SaveFilePrefix);
+    v("m_FileExtension", m_FileExtension);
+    v("m_iSecondsBeforeWarning", m_iSecondsBeforeWarning);
+    v("m_SavePlayerPrefsToo", m_SavePlayerPrefsToo);
+    v("m_SaveGameOnPurchaseEvent", m_SaveGameOnPurchaseEvent);
+  }
+
+  // Editor-set.
+  std::string m_SaveFilePrefix = "qvsvg01";
+  std::string m_FileExtension = "qvg";
+  int64_t m_iSecondsBeforeWarning = 2;  // [Unit: s]
+  bool m_SavePlayerPrefsToo = true;
+  bool m_SaveGameOnPurchaseEvent = true;
+
+ private:
+  void Register();
+  bool CheckKeys() const;
+  static int64_t UtcTicksNow();  // 100-ns ticks since 0001-01-01 UTC
+
+  std::vector<eng::Ref<cSaveDataComponent>> m_SaveDataComponents;
+  bool m_RegistrationComplete = false;
+  int m_SaveDataVersion = 0;
+  int64_t m_LastSaveTimeStamp = 0;
+  CurrencyEvent* m_SubscribedCurrencyEvent = nullptr;
+  eng::EventToken m_CurrencyToken = 0;
+};
+
+// Saves the game when the application goes to the background.
+class cSaveDataSaver : public eng::Component {
+ public:
+  void OnApplicationPause(bool pauseStatus) override;
+
+  template <class V> void Describe(V& v) { v("m_fSaveGameTimer", m_fSaveGameTimer); }
+
+  float m_fSaveGameTimer = 0.0f;  // nothing uses it
+};
