@@ -14,6 +14,8 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Prefs.h"
 #include "foundation/Main.h"
+#include "gameplay/level/LevelManager.h"
+#include "gameplay/run/PrototypeGameManager.h"
 
 namespace app {
 
@@ -119,8 +121,13 @@ std::string App::SummaryJson() const {
   nlohmann::ordered_json j;
   j["frames"] = m_frames;
   j["app_state"] = nullptr;
-  j["run_state"] = nullptr;
-  j["level"] = nullptr;
+  if (auto* run = Main::PrototypeGameManager.Get()) {
+    j["run_state"] = static_cast<int>(run->GetState());
+    j["level"] = run->GetLevel();
+  } else {
+    j["run_state"] = nullptr;
+    j["level"] = nullptr;
+  }
   j["crowd"] = nullptr;
   j["cash"] = nullptr;
   j["ms_mean"] = m_frames ? m_msTotal / static_cast<double>(m_frames) : 0.0;

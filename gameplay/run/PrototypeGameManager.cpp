@@ -18,7 +18,10 @@ std::string cPrototypeGameManager::ProgressionName(int levelIndex, bool extraTim
   return name;
 }
 
-void cPrototypeGameManager::Awake() { Main::PrototypeGameManager = this; }
+void cPrototypeGameManager::Awake() {
+  Main::PrototypeGameManager = this;
+  cRunServices::BindSaveData();
+}
 
 void cPrototypeGameManager::OnDestroy() {
   if (Main::PrototypeGameManager == this) Main::PrototypeGameManager = nullptr;

@@ -87,4 +87,6 @@ struct cRunServices {
 
   static cRunServices& Get();
   static void Reset();
+  // Fills the empty save slots with the save records' own operations.
+  static void BindSaveData();
 };
