@@ -12,6 +12,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/MainThread.h"
 #include "engine/platform/Prefs.h"
 #include "foundation/Main.h"
 #include "gameplay/level/LevelManager.h"
@@ -70,6 +71,7 @@ bool App::Setup() {
   eng::Layers::SetTable(layers);
 
   m_world = std::make_unique<eng::World>();
+  eng::MainThread::Install(*m_world);
   m_world->LoadScene("Main");
   return true;
 }

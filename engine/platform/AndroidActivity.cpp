@@ -1,0 +1,307 @@
+#include "engine/platform/AndroidActivity.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/DeviceProfile.h"
+#include "engine/platform/MainThread.h"
+
+namespace eng {
+
+namespace {
+
+// ------------------------------------------------------------------ UI thread
+
+class UiThread {
+ public:
+  ~UiThread() {
+    {
+      std::lock_guard lock(m_mutex);
+      m_stop = true;
+    }
+    m_wake.notify_all();
+    if (m_thread.joinable()) m_thread.join();
+  }
+  void Post(std::function<void()> task) {
+    {
+      std::lock_guard lock(m_mutex);
+      if (!m_thread.joinable()) m_thread = std::thread([this] { Run(); });
+      m_tasks.push_back(std::move(task));
+    }
+    m_wake.notify_all();
+  }
+  void WaitIdle() {
+    std::unique_lock lock(m_mutex);
+    m_idle.wait(lock, [this] { return m_tasks.empty() && !m_busy; });
+  }
+
+ private:
+  void Run() {
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+      m_wake.wait(lock, [this] { return m_stop || !m_tasks.empty(); });
+      if (m_tasks.empty()) return;  // stopping
+      auto task = std::move(m_tasks.front());
+      m_tasks.pop_front();
+      m_busy = true;
+      lock.unlock();
+      try {
+        task();
+      } catch (const std::exception& e) {
+        Log::Exception(std::string("A task on the Android UI thread failed: ") + e.what());
+      } catch (...) {
+        Log::Exception("A task on the Android UI thread failed with an unknown error");
+      }
+      lock.lock();
+      m_busy = false;
+      if (m_tasks.empty()) m_idle.notify_all();
+    }
+  }
+  std::mutex m_mutex;
+  std::condition_variable m_wake;
+  std::condition_variable m_idle;
+  std::deque<std::function<void()>> m_tasks;
+  bool m_busy = false;
+  bool m_stop = false;
+  std::thread m_thread;
+};
+
+UiThread& Ui() {
+  static UiThread t;
+  return t;
+}
+
+std::atomic<bool> g_autorotateUpsideDown{true};
+std::atomic<int> g_awakeCount{0};
+
+// ------------------------------------------------------------------ arguments
+
+const std::string* TextOrNull(const std::vector<JavaValue>& args, size_t i, std::string_view method) {
+  if (i >= args.size()) throw AndroidJavaException(fmt::format("{}: missing argument {}", method, i));
+  if (std::holds_alternative<std::monostate>(args[i])) return nullptr;
+  if (const auto* s = std::get_if<std::string>(&args[i])) return s;
+  throw AndroidJavaException(fmt::format("{}: argument {} must be a string", method, i));
+}
+
+void ExpectCount(const std::vector<JavaValue>& args, size_t n, std::string_view method) {
+  if (args.size() != n)
+    throw AndroidJavaException(fmt::format("{}: expected {} arguments, got {}", method, n, args.size()));
+}
+
+// Strict standard Base64 (padding required); throws on anything else.
+std::vector<uint8_t> DecodeBase64(std::string_view text) {
+  auto value = [](char c) -> int {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '+') return 62;
+    if (c == '/') return 63;
+    return -1;
+  };
+  if (text.size() % 4 != 0) throw AndroidJavaException("showShareSheet: the image text is not Base64");
+  std::vector<uint8_t> out;
+  out.reserve(text.size() / 4 * 3);
+  for (size_t i = 0; i < text.size(); i += 4) {
+    int v[4];
+    int pad = 0;
+    for (int k = 0; k < 4; ++k) {
+      const char c = text[i + k];
+      if (c == '=' && i + 4 == text.size() && k >= 2) {
+        v[k] = 0;
+        ++pad;
+      } else {
+        if (pad) throw AndroidJavaException("showShareSheet: the image text is not Base64");
+        v[k] = value(c);
+        if (v[k] < 0) throw AndroidJavaException("showShareSheet: the image text is not Base64");
+      }
+    }
+    const uint32_t n = (uint32_t(v[0]) << 18) | (uint32_t(v[1]) << 12) | (uint32_t(v[2]) << 6) | uint32_t(v[3]);
+    out.push_back(uint8_t(n >> 16));
+    if (pad < 2) out.push_back(uint8_t(n >> 8));
+    if (pad < 1) out.push_back(uint8_t(n));
+  }
+  return out;
+}
+
+void WriteOrThrow(const std::filesystem::path& path, const void* data, size_t size) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (out) out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+  if (!out) throw AndroidJavaException("showShareSheet: cannot write " + path.string());
+}
+
+void ShowShareSheet(const std::vector<JavaValue>& args) {
+  ExpectCount(args, 4, "showShareSheet");
+  const std::string* title = TextOrNull(args, 0, "showShareSheet");
+  const std::string* subject = TextOrNull(args, 1, "showShareSheet");
+  const std::string* image = TextOrNull(args, 2, "showShareSheet");
+  const std::string* url = TextOrNull(args, 3, "showShareSheet");
+  const std::filesystem::path dir = Application::PersistentDataPath();
+  const std::filesystem::path png = dir / "share.png";
+  const std::filesystem::path txt = dir / "share.txt";
+  std::vector<uint8_t> bytes;
+  if (image) bytes = DecodeBase64(*image);  // decoded before anything is written
+  const std::string text = fmt::format("title: {}\nsubject: {}\nurl: {}\n", title ? *title : "", subject ? *subject : "",
+                                       url ? *url : "");
+  WriteOrThrow(txt, text.data(), text.size());
+  if (image) {
+    WriteOrThrow(png, bytes.data(), bytes.size());
+    Log::Info("Share sheet: image " + png.string() + ", text " + txt.string());
+  } else {
+    Log::Info("Share sheet: text " + txt.string());
+  }
+}
+
+// ------------------------------------------------------------------ displays
+
+struct Displays {
+  std::mutex mutex;
+  std::vector<DisplayListener*> listeners;
+};
+Displays& Disp() {
+  static Displays d;
+  return d;
+}
+
+}  // namespace
+
+// ============================================================== activity
+
+AndroidActivity& AndroidActivity::Current() {
+  static AndroidActivity a;
+  return a;
+}
+
+JavaValue AndroidActivity::Call(std::string_view method, std::vector<JavaValue> args) {
+  if (method == "awake") {
+    ExpectCount(args, 0, method);
+    ++g_awakeCount;
+    return {};
+  }
+  if (method == "showShareSheet") {
+    ShowShareSheet(args);
+    return {};
+  }
+  if (method == "getDecorViewWidth" || method == "getDecorViewHeight") {
+    ExpectCount(args, 0, method);
+    const DeviceProfileData d = DeviceProfile::Get();
+    return method == "getDecorViewWidth" ? d.decorViewWidth : d.decorViewHeight;
+  }
+  if (method == "startActivity") {
+    ExpectCount(args, 1, method);
+    const std::string* action = TextOrNull(args, 0, method);
+    if (!action) throw AndroidJavaException("startActivity: null intent");
+    Log::Info("Android activity: startActivity " + *action);
+    return {};
+  }
+  if (method == "getLaunchIntentForPackage") {
+    ExpectCount(args, 1, method);
+    return {};
+  }
+  throw AndroidJavaException(fmt::format("java.lang.NoSuchMethodError: no method \"{}\" on the activity", method));
+}
+
+int AndroidActivity::CallInt(std::string_view method, std::vector<JavaValue> args) {
+  JavaValue v = Call(method, std::move(args));
+  if (const int* i = std::get_if<int>(&v)) return *i;
+  throw AndroidJavaException(fmt::format("{} does not return an int", method));
+}
+
+void AndroidActivity::RunOnUiThread(std::function<void()> task) {
+  if (task) Ui().Post(std::move(task));
+}
+void AndroidActivity::WaitForUiThreadIdle() { Ui().WaitIdle(); }
+
+bool AndroidActivity::AutorotateToPortraitUpsideDown() const { return g_autorotateUpsideDown; }
+void AndroidActivity::SetAutorotateToPortraitUpsideDown(bool allowed) { g_autorotateUpsideDown = allowed; }
+int AndroidActivity::AwakeCount() const { return g_awakeCount; }
+
+// ============================================================== notch library
+
+bool NotchLibrary::CallBool(std::string_view method, AndroidActivity&) {
+  if (method == "hasNotch") return DeviceProfile::Get().hasNotch;
+  throw AndroidJavaException(fmt::format("java.lang.NoSuchMethodError: no boolean method \"{}\" on the notch library", method));
+}
+
+int NotchLibrary::CallInt(std::string_view method, AndroidActivity&) {
+  const DeviceProfileData d = DeviceProfile::Get();
+  if (method == "getSafeInsetTop") return d.safeInsetTop;
+  if (method == "getSafeInsetBottom") return d.safeInsetBottom;
+  if (method == "getSafeInsetLeft") return d.safeInsetLeft;
+  if (method == "getSafeInsetRight") return d.safeInsetRight;
+  throw AndroidJavaException(fmt::format("java.lang.NoSuchMethodError: no int method \"{}\" on the notch library", method));
+}
+
+// ============================================================== display service
+
+void DisplayManager::RegisterDisplayListener(DisplayListener* listener) {
+  if (!listener) throw AndroidJavaException("registerDisplayListener: null listener");
+  Displays& d = Disp();
+  std::lock_guard lock(d.mutex);
+  if (std::find(d.listeners.begin(), d.listeners.end(), listener) == d.listeners.end()) d.listeners.push_back(listener);
+}
+
+void DisplayManager::UnregisterDisplayListener(DisplayListener* listener) {
+  Displays& d = Disp();
+  std::lock_guard lock(d.mutex);
+  std::erase(d.listeners, listener);
+}
+
+size_t DisplayManager::ListenerCount() {
+  Displays& d = Disp();
+  std::lock_guard lock(d.mutex);
+  return d.listeners.size();
+}
+
+void DisplayManager::SimulateDisplayChange(const std::function<void(DeviceProfileData&)>& change) {
+  if (change) DeviceProfile::Modify(change);
+  // The listeners are looked up when the task runs, so one unregistered in the
+  // meantime is not called.
+  MainThread::Post([] {
+    std::vector<DisplayListener*> now;
+    {
+      Displays& d = Disp();
+      std::lock_guard lock(d.mutex);
+      now = d.listeners;
+    }
+    for (DisplayListener* l : now) {
+      bool still;
+      {
+        Displays& d = Disp();
+        std::lock_guard lock(d.mutex);
+        still = std::find(d.listeners.begin(), d.listeners.end(), l) != d.listeners.end();
+      }
+      if (still) l->onDisplayChanged(0);
+    }
+  });
+}
+
+// ============================================================== player bridge, log
+
+void PlayerBridge::SendMessage(std::string objectName, std::string method, std::string argument) {
+  MainThread::Post([objectName = std::move(objectName), method = std::move(method), argument = std::move(argument)] {
+    World* w = World::CurrentOrNull();
+    if (!w) {
+      Log::Warning(fmt::format("SendMessage {}.{}: no world to deliver to", objectName, method));
+      return;
+    }
+    w->SendMessageTo(objectName, method, argument);
+  });
+}
+
+void AndroidLogWrite(int priority, std::string_view tag, std::string_view text) {
+  const std::string line = fmt::format("[{}] {}", tag, text);
+  if (priority <= 3) Log::Debug(line);
+  else if (priority == 4) Log::Info(line);
+  else if (priority == 5) Log::Warning(line);
+  else Log::Error(line);
+}
+
+}  // namespace eng
