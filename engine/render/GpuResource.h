@@ -18,10 +18,15 @@ class GpuResource {
 struct GpuSlot {
   std::unique_ptr<GpuResource> resource;
   uint64_t version = 0;  // the owner's version the resource was made from
+  uint64_t context = 0;  // the GL context it was made in (a resource from an old context is remade)
   GpuSlot() = default;
   // A copy of the owner gets no GPU side: it makes its own on first use.
   GpuSlot(const GpuSlot&) {}
-  GpuSlot& operator=(const GpuSlot&) { resource.reset(); version = 0; return *this; }
+  GpuSlot& operator=(const GpuSlot&) {
+    resource.reset();
+    version = context = 0;
+    return *this;
+  }
   GpuSlot(GpuSlot&&) noexcept = default;
   GpuSlot& operator=(GpuSlot&&) noexcept = default;
 };

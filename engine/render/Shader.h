@@ -47,6 +47,7 @@ const std::string& Name(PropertyId id);
 
 using PropertyValue = std::variant<float, glm::vec4, glm::mat4, std::shared_ptr<Texture>>;
 
+// Read by every draw on the render thread; set them from the game loop (one thread).
 namespace ShaderGlobals {
 void SetFloat(PropertyId id, float value);
 void SetVector(PropertyId id, const glm::vec4& value);
