@@ -29,10 +29,10 @@ std::suspend_always Routine::promise_type::await_transform(WaitFrames w) {
   wait.frame = Time::FrameCount() + std::max(1, w.frames);
   return {};
 }
-std::suspend_always Routine::promise_type::await_transform(WaitUntil w) {
+std::suspend_always Routine::promise_type::await_transform(WaitUntil&& w) {
   wait = {};
   wait.kind = WaitState::Kind::Until;
-  wait.predicate = std::move(w.predicate);
+  wait.predicate = w.Take();
   return {};
 }
 std::suspend_always Routine::promise_type::await_transform(EndOfFrame) {

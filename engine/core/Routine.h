@@ -18,6 +18,8 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -27,7 +29,35 @@ class Component;
 struct WaitSeconds { float seconds; };          // [Unit: s] scaled time
 struct WaitSecondsRealtime { float seconds; };  // [Unit: s] unscaled time
 struct WaitFrames { int frames = 1; };          // resumes on frame (now + frames)
-struct WaitUntil { std::function<bool()> predicate; };
+// g++ 12 destroys temporaries of a co_await expression twice. WaitUntil survives
+// that (its destructor leaves nothing to free a second time), but a lambda written
+// inside the co_await must not own anything either: capture pointers, references
+// or plain values, or name the lambda first and pass the variable.
+class WaitUntil {
+ public:
+  template <class F>
+  WaitUntil(F&& f) : m_predicate(new std::function<bool()>(std::forward<F>(f))) {
+    static_assert(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>,
+                  "a predicate built inside co_await must not own resources (g++ 12 destroys it twice): "
+                  "capture pointers or references, or name the lambda first");
+  }
+  WaitUntil(WaitUntil&& o) noexcept : m_predicate(std::exchange(o.m_predicate, nullptr)) {}
+  WaitUntil(const WaitUntil&) = delete;
+  WaitUntil& operator=(const WaitUntil&) = delete;
+  ~WaitUntil() {
+    delete m_predicate;
+    m_predicate = nullptr;
+  }
+  std::function<bool()> Take() {
+    std::function<bool()> f = m_predicate ? std::move(*m_predicate) : std::function<bool()>();
+    delete m_predicate;
+    m_predicate = nullptr;
+    return f;
+  }
+
+ private:
+  std::function<bool()>* m_predicate;
+};
 struct EndOfFrame {};
 
 struct RoutineHandle {
@@ -63,7 +93,7 @@ class Routine {
     std::suspend_always await_transform(WaitSeconds w);
     std::suspend_always await_transform(WaitSecondsRealtime w);
     std::suspend_always await_transform(WaitFrames w);
-    std::suspend_always await_transform(WaitUntil w);
+    std::suspend_always await_transform(WaitUntil&& w);
     std::suspend_always await_transform(EndOfFrame);
     struct ChildAwaiter {
       bool done;

@@ -125,3 +125,23 @@ TEST_F(RoutineTest, ExceptionIsLoggedAndEndsOnlyThatRoutine) {
 }
 
 }  // namespace
+
+namespace {
+eng::Routine WaitOnBigCapture(Probe* p) {
+  std::vector<int> big(64, 1);
+  // A named predicate that owns memory (built inside the co_await it would not compile).
+  auto ready = [big, p] { return big.size() == 64 && p->frame == -2; };
+  co_await eng::WaitUntil{ready};
+  p->done = true;
+}
+
+TEST_F(RoutineTest, WaitUntilOwnsLargePredicates) {
+  Probe p;
+  host->StartRoutine(WaitOnBigCapture(&p));
+  Frames(2);
+  EXPECT_FALSE(p.done);
+  p.frame = -2;
+  Frames(1);
+  EXPECT_TRUE(p.done);
+}
+}  // namespace
