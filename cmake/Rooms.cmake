@@ -65,7 +65,7 @@ function(crowd_room_tests name dir)
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock test_support)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT "CROWD_ASSETS=${CMAKE_SOURCE_DIR}/assets;CROWD_FIXTURES=${CMAKE_SOURCE_DIR}/tests/fixtures"
+    PROPERTIES ENVIRONMENT "CROWD_ASSETS=${CMAKE_SOURCE_DIR}/assets;CROWD_FIXTURES=${CMAKE_SOURCE_DIR}/tests/fixtures;${CROWD_TEST_ENV}"
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
