@@ -377,7 +377,7 @@ void World::ApplicationQuit() {
 
 // ============================================================== instantiate / destroy
 
-GameObject* World::Instantiate(const Template& t, Transform* parent) {
+GameObject* World::BuildFromTemplate(const Template& t) {
   Builder b{*this, {}};
   GameObject* root = nullptr;
   try {
@@ -387,20 +387,17 @@ GameObject* World::Instantiate(const Template& t, Transform* parent) {
     throw;
   }
   b.FieldsLoaded();
+  return root;
+}
+
+GameObject* World::Instantiate(const Template& t, Transform* parent) {
+  GameObject* root = BuildFromTemplate(t);
   EnterWorld(root, parent, parent ? parent->GetGameObject().GetScene() : m_activeScene);
   return root;
 }
 
 GameObject* World::Instantiate(const Template& t, const glm::vec3& position, const glm::quat& rotation, Transform* parent) {
-  Builder b{*this, {}};
-  GameObject* root = nullptr;
-  try {
-    root = b.BuildTemplate(t);
-  } catch (...) {
-    b.DiscardAll();
-    throw;
-  }
-  b.FieldsLoaded();
+  GameObject* root = BuildFromTemplate(t);
   // World pose, as if placed and then parented with the pose kept.
   Transform& tr = root->GetTransform();
   if (parent) tr.SetParent(parent, false);

@@ -114,6 +114,8 @@ class World {
   struct Builder;
 
   GameObject* NewObject(std::string name, std::unique_ptr<Transform> transform, Scene* scene);
+  // Builds a template's tree outside the world (nothing awake yet).
+  GameObject* BuildFromTemplate(const Template& t);
   void EnterWorld(GameObject* root, Transform* parent, Scene* scene);
   void RefreshActive(GameObject* go);
   void ActivateComponent(Component* c);
