@@ -10,12 +10,35 @@
 //                        step each agent is given its new target with requestMoveTarget
 //   DtCrowdThrottled     the same dtCrowd, but a target is re-requested only after it moved
 //                        0.75 m since the last request (the re-plan distance Ours uses)
+//   Game                 the game itself: a World with the player's leader (a rigid body
+//                        steered like a joystick along the same circle, physics ground probes)
+//                        and N cCrowdMember characters from the shipped template in one
+//                        cCrowdMovement formation; a step is one World::Tick (physics step,
+//                        formation update, navigation step, transform syncs). Its places are
+//                        the formation's own, so its mean_err_m is measured to those.
 // The timed region is the destination update plus the step. Each benchmark first walks
 // 2 s untimed so paths exist. Counters: agents, and mean_err_m, the mean distance from each
 // agent to its target after the run (to show that the cheaper step still keeps up).
 
+#include "engine/core/Assets.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/nav/NavAgents.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "engine/nav/NavShapes.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "foundation/Main.h"
+#include "foundation/config/RegisterConfigurations.h"
+#include "gameplay/crowd/CrowdLeader.h"
+#include "gameplay/crowd/CrowdMember.h"
+#include "gameplay/crowd/CrowdMovement.h"
+#include "gameplay/run/PrototypeGameManager.h"
+#include "gameplay/run/RunServices.h"
 
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
@@ -35,18 +58,22 @@ constexpr float kAgentAcceleration = 20.0f;
 constexpr float kLeaderSpeed = 5.0f;
 constexpr float kLeaderCircle = 15.0f;
 
+eng::NavMeshInput IslandInput() {
+  eng::NavMeshInput in = eng::NavShapes::Island(40.0f, 64, 4, 2);
+  // Rocks on and beside the leader's circle.
+  for (int i = 0; i < 6; ++i) {
+    const float a = 1.047f * float(i) + 0.3f;
+    const float r = kLeaderCircle + (i % 2 ? 4.0f : -1.0f);
+    const glm::vec3 c{r * std::cos(a), 0.0f, r * std::sin(a)};
+    in.AddBox(c - glm::vec3(1.5f, 0.0f, 1.0f), c + glm::vec3(1.5f, 2.0f, 1.0f));
+  }
+  in.AddBox({-3, 0, -3}, {3, 3, 3});
+  return in;
+}
+
 eng::NavMesh& Island() {
   static std::unique_ptr<eng::NavMesh> mesh = [] {
-    eng::NavMeshInput in = eng::NavShapes::Island(40.0f, 64, 4, 2);
-    // Rocks on and beside the leader's circle.
-    for (int i = 0; i < 6; ++i) {
-      const float a = 1.047f * float(i) + 0.3f;
-      const float r = kLeaderCircle + (i % 2 ? 4.0f : -1.0f);
-      const glm::vec3 c{r * std::cos(a), 0.0f, r * std::sin(a)};
-      in.AddBox(c - glm::vec3(1.5f, 0.0f, 1.0f), c + glm::vec3(1.5f, 2.0f, 1.0f));
-    }
-    in.AddBox({-3, 0, -3}, {3, 3, 3});
-    auto m = eng::NavShapes::Build(in);
+    auto m = eng::NavShapes::Build(IslandInput());
     if (!m->Valid()) std::abort();
     return m;
   }();
@@ -149,6 +176,105 @@ struct DtCrowdThrottled : DtCrowdBase {
   }
 };
 
+struct Game {
+  std::unique_ptr<eng::World> world;
+  cCrowdLeader* leader = nullptr;
+  cCrowdMovement* crowd = nullptr;
+  int step = 0;
+
+  ~Game() {
+    world.reset();
+    cRunServices::Reset();
+    Main::Reset();
+  }
+  void Setup(eng::NavMesh&, const std::vector<glm::vec3>& starts) {
+    const eng::LogLevel quiet = eng::Log::StderrLevel();
+    eng::Log::SetStderrLevel(eng::LogLevel::Off);  // the figures have no animators yet
+    cRunServices::Reset();
+    Main::Reset();
+    eng::Assets::SetRoot(CROWD_ASSETS_DIR);
+    const eng::Json project = eng::Assets::LoadJson("project.json");
+    eng::Layers::SetTable(project.at("layers").get<std::vector<std::string>>());
+    cHashManager::LAYER_GROUND = eng::Layers::NameToLayer("Ground");
+    eng::Random::InitState(1);
+    world = std::make_unique<eng::World>();
+    eng::Time::SetFixedDeltaTime(kDt);  // one physics step per frame
+
+    auto* ground = world->CreateGameObject("Ground");
+    ground->SetLayer(cHashManager::LAYER_GROUND);
+    ground->GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
+    ground->AddComponent<eng::BoxCollider>()->SetSize({80.0f, 1.0f, 80.0f});
+    auto* nav = world->CreateGameObject("NavMesh");
+    nav->SetActive(false);
+    nav->AddComponent<eng::NavMeshSurface>()->SetExtraInput(IslandInput());
+    nav->SetActive(true);
+    auto* game = world->CreateGameObject("Gameplay");
+    game->AddComponent<cPrototypeGameManager>()->SetState(cPrototypeGameManager::eState::GAMEPLAY);
+
+    auto* player = world->CreateGameObject("Player");
+    player->SetActive(false);
+    player->GetTransform().SetPosition(LeaderAt(0));
+    player->SetLayer(eng::Layers::NameToLayer("Player"));
+    auto* rb = player->AddComponent<eng::Rigidbody>();
+    rb->useGravity = false;
+    rb->freezePositionY = rb->freezeRotationX = rb->freezeRotationY = rb->freezeRotationZ = true;
+    auto* sphere = player->AddComponent<eng::SphereCollider>();
+    sphere->radius = 0.4f;
+    sphere->center = {0.0f, 0.5f, 0.0f};
+    leader = player->AddComponent<cCrowdLeader>();
+    crowd = player->AddComponent<cCrowdMovement>();
+    // Room for every size: the shipped tuning holds about twenty.
+    crowd->MaxRadius = 25.0f;
+    player->SetActive(true);
+    crowd->SetLeader(leader);
+
+    auto figure = eng::Assets::LoadTemplate("templates/characters/Villager.json");
+    for (const glm::vec3& x : starts) {
+      eng::GameObject* go = world->Instantiate(*figure, x, glm::quat(1, 0, 0, 0));
+      cCrowdMember* m = go->GetComponent<cCrowdMember>();
+      m->m_SeparationRadius = 0.25f;
+      crowd->AddMemberInstantly(m);
+    }
+    world->Tick(kDt);  // the characters' Starts, with their "no animator" lines, stay quiet
+    eng::Log::SetStderrLevel(quiet);
+  }
+  // The joystick: full stick towards where the circle is one step ahead.
+  void SetTargets(const std::vector<glm::vec3>&) {
+    const glm::vec3 d = LeaderAt(++step) - leader->GetTransform().Position();
+    const float len = std::hypot(d.x, d.z);
+    const float stick = std::min(1.0f, len / (leader->CharacterSpeed() * kDt));
+    if (len > 1e-4f) leader->SetInput(d.x / len * stick, d.z / len * stick);
+  }
+  void Step() { world->Tick(kDt); }
+  double OwnError() const {
+    double err = 0.0;
+    const glm::vec3 p = crowd->LeaderPosition();
+    const auto members = crowd->AllCrowdMembers();
+    for (const cCrowdMember* m : members) {
+      glm::vec3 o;
+      crowd->LocalOffset(m, o);
+      const glm::vec3 at = m->GetTransform().Position();
+      err += std::hypot(double(at.x - p.x - o.x), double(at.z - p.z - o.z));
+    }
+    return members.empty() ? 0.0 : err / double(members.size());
+  }
+  int Members() const { return crowd->MemberCount(); }
+};
+
+template <class Sim>
+double MeanError(const Sim& sim, const std::vector<glm::vec3>& targets) {
+  if constexpr (requires { sim.OwnError(); }) {
+    return sim.OwnError();
+  } else {
+    double err = 0.0;
+    for (size_t i = 0; i < targets.size(); ++i) {
+      const glm::vec3 p = sim.Position(i);
+      err += std::hypot(double(p.x - targets[i].x), double(p.z - targets[i].z));
+    }
+    return err / double(targets.size());
+  }
+}
+
 template <class Sim>
 void BM_CrowdStep(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
@@ -172,17 +298,16 @@ void BM_CrowdStep(benchmark::State& state) {
     sim.SetTargets(targets);
     sim.Step();
   }
-  double err = 0.0;
-  for (size_t i = 0; i < offsets.size(); ++i) {
-    const glm::vec3 p = sim.Position(i);
-    err += std::hypot(double(p.x - targets[i].x), double(p.z - targets[i].z));
+  if constexpr (requires { sim.Members(); }) {
+    if (sim.Members() != n) state.SkipWithError("not every member found a place in the formation");
   }
   state.counters["agents"] = n;
-  state.counters["mean_err_m"] = err / double(n);
+  state.counters["mean_err_m"] = MeanError(sim, targets);
 }
 
 BENCHMARK_TEMPLATE(BM_CrowdStep, Ours)->Arg(100)->Arg(400)->Arg(1600)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_CrowdStep, DtCrowd)->Arg(100)->Arg(400)->Arg(1600)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_CrowdStep, DtCrowdThrottled)->Arg(100)->Arg(400)->Arg(1600)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_CrowdStep, Game)->Arg(100)->Arg(400)->Arg(1600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

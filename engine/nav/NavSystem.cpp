@@ -1,0 +1,136 @@
+#include "engine/nav/NavSystem.h"
+
+#include <map>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshSurface.h"
+
+namespace eng {
+
+namespace {
+std::map<const World*, std::unique_ptr<NavSystem>>& Registry() {
+  static std::map<const World*, std::unique_ptr<NavSystem>> r;
+  return r;
+}
+inline uint32_t UserIndex(uint64_t u) { return static_cast<uint32_t>(u & 0xffffffffu); }
+inline uint32_t UserGeneration(uint64_t u) { return static_cast<uint32_t>(u >> 32); }
+// Squared distance below which a transform counts as where the system left it. [Unit: m^2]
+constexpr float kMovedEpsilon2 = 1e-6f;
+}  // namespace
+
+NavSystem::NavSystem(World& world)
+    : m_world(&world), m_mesh(std::make_unique<NavMesh>()), m_agents(std::make_unique<NavAgents>(*m_mesh)) {
+  m_agents->SetSteeringHook([this](NavSteer& s) {
+    if (NavMeshAgent* a = FromUser(s.user); a && a->m_hook) a->m_hook(s);
+  });
+}
+
+NavSystem::~NavSystem() {
+  // Agents before the mesh they stand on.
+  m_agents.reset();
+  m_mesh.reset();
+}
+
+NavSystem& NavSystem::Acquire(World& world) {
+  auto& r = Registry();
+  auto it = r.find(&world);
+  if (it == r.end()) {
+    it = r.emplace(&world, std::unique_ptr<NavSystem>(new NavSystem(world))).first;
+    world.AddSystem(it->second.get());
+  }
+  ++it->second->m_users;
+  return *it->second;
+}
+
+void NavSystem::Release(World& world) {
+  auto& r = Registry();
+  auto it = r.find(&world);
+  if (it == r.end()) return;
+  if (--it->second->m_users > 0) return;
+  world.RemoveSystem(it->second.get());
+  r.erase(it);
+}
+
+NavSystem* NavSystem::Find(const World* world) {
+  if (!world) return nullptr;
+  auto& r = Registry();
+  auto it = r.find(world);
+  return it == r.end() ? nullptr : it->second.get();
+}
+
+uint64_t NavSystem::Register(NavMeshAgent* agent) {
+  uint32_t index;
+  if (!m_free.empty()) {
+    index = m_free.back();
+    m_free.pop_back();
+  } else {
+    index = static_cast<uint32_t>(m_entries.size());
+    m_entries.emplace_back();
+  }
+  Entry& e = m_entries[index];
+  e.generation = e.generation + 1 == 0 ? 1 : e.generation + 1;
+  e.agent = agent;
+  e.raw = agent;
+  e.used = true;
+  return (uint64_t(e.generation) << 32) | index;
+}
+
+void NavSystem::Unregister(uint64_t user) {
+  const uint32_t index = UserIndex(user);
+  if (index >= m_entries.size()) return;
+  Entry& e = m_entries[index];
+  if (!e.used || e.generation != UserGeneration(user)) return;
+  e = Entry{{}, nullptr, e.generation, false};
+  m_free.push_back(index);
+}
+
+NavMeshAgent* NavSystem::FromUser(uint64_t user) const {
+  const uint32_t index = UserIndex(user);
+  if (index >= m_entries.size()) return nullptr;
+  const Entry& e = m_entries[index];
+  return e.used && e.generation == UserGeneration(user) ? e.raw : nullptr;
+}
+
+void NavSystem::SetActiveSurface(NavMeshSurface* s) { m_surface = s; }
+
+void NavSystem::OnMeshChanged() { m_agents->Step(0.0f); }
+
+void NavSystem::PostUpdate() { Step(Time::DeltaTime()); }
+
+void NavSystem::Step(float dt) {
+  NavAgents& agents = *m_agents;
+  for (const Entry& e : m_entries) {
+    if (!e.used || !e.raw->InSystem()) continue;
+    NavMeshAgent& a = *e.raw;
+    const glm::vec3 p = a.GetTransform().Position();
+    const glm::vec3 d = p - a.m_written;
+    if (glm::dot(d, d) > kMovedEpsilon2) {
+      agents.Warp(a.m_handle, p);
+      a.m_written = p;
+    }
+  }
+  if (dt > 0.0f) agents.Step(dt);
+  for (const Entry& e : m_entries) {
+    if (!e.used || !e.raw->InSystem()) continue;
+    NavMeshAgent& a = *e.raw;
+    if (!agents.OnMesh(a.m_handle)) continue;
+    const glm::vec3 p = agents.Position(a.m_handle);
+    Transform& t = a.GetTransform();
+    if (p != a.m_written) {
+      t.SetPosition(p);
+      a.m_written = p;
+    }
+    if (a.updateRotation) {
+      const glm::vec3 f = agents.Forward(a.m_handle);
+      if (f != a.m_facing && (f.x != 0.0f || f.z != 0.0f)) {
+        t.SetForward(f);
+        a.m_facing = f;
+      }
+    }
+  }
+}
+
+}  // namespace eng
