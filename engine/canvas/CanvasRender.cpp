@@ -1,0 +1,217 @@
+#include "engine/canvas/CanvasRender.h"
+
+#include <algorithm>
+
+#include "engine/canvas/Canvas.h"
+#include "engine/core/Assets.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
+
+namespace eng {
+
+namespace {
+
+const char* kUiVertex = R"(
+out vec4 v_Colour;
+out vec2 v_UV;
+void main() {
+  v_Colour = a_Colour;
+  v_UV = a_UV0;
+  gl_Position = u_ViewProj * i_Model * vec4(a_Position, 1.0);
+}
+)";
+
+const char* kUiFragment = R"(
+uniform sampler2D _MainTex;
+in vec4 v_Colour;
+in vec2 v_UV;
+out vec4 o_Colour;
+void main() { o_Colour = texture(_MainTex, v_UV) * v_Colour; }
+)";
+
+std::shared_ptr<Shader> UiShader() {
+  static const std::shared_ptr<Shader> shader = [] {
+    ShaderState state;
+    state.blend = BlendMode::Alpha;
+    state.cull = CullMode::None;
+    state.depthTest = false;
+    state.depthWrite = false;
+    // Drawn in the opaque pass: it is the one that takes the camera's scissor,
+    // and its sort keeps submission order among equal depths.
+    state.renderQueue = RenderQueue::Geometry;
+    return Shader::Create("UI", kUiVertex, kUiFragment, state);
+  }();
+  return shader;
+}
+
+bool HasCanvasAbove(const Canvas& canvas) {
+  for (const Transform* t = canvas.GetTransform().Parent(); t; t = t->Parent())
+    if (const Canvas* c = t->GetGameObject().GetComponent<Canvas>(); c && c->IsActiveAndEnabled()) return true;
+  return false;
+}
+
+}  // namespace
+
+CanvasRender::CanvasRender() {
+  m_material = std::make_shared<Material>(UiShader(), "UI");
+  m_white = Texture::FromImage(Image(1, 1, 0xffffffffu), "ui white");
+  m_camera.name = "UI";
+  m_camera.clearFlags = ClearFlags::Nothing;
+  m_camera.SetWorldToCamera(glm::mat4(1.0f));
+}
+
+CanvasRender::~CanvasRender() { Detach(); }
+
+void CanvasRender::Attach(RenderSystem& system) {
+  Detach();
+  m_system = &system;
+  m_token = system.onFrameRendered.Subscribe([this] {
+    if (m_system) Render(m_system->GetRenderer());
+  });
+}
+
+void CanvasRender::Detach() {
+  if (m_system && m_token) m_system->onFrameRendered.Unsubscribe(m_token);
+  m_system = nullptr;
+  m_token = 0;
+}
+
+std::vector<Canvas*> CanvasRender::CanvasesInDrawOrder() {
+  std::vector<Canvas*> out;
+  for (Canvas* c : Canvas::All())
+    if (c && c->Alive() && c->IsActiveAndEnabled() && !HasCanvasAbove(*c)) out.push_back(c);
+  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    const bool ao = a->EventCamera() == nullptr, bo = b->EventCamera() == nullptr;
+    if (ao != bo) return !ao;  // camera canvases first, overlays on top
+    return a->SortOrder() < b->SortOrder();
+  });
+  return out;
+}
+
+void CanvasRender::Render(Renderer& renderer) {
+  m_passes = 0;
+  const std::vector<Canvas*> canvases = CanvasesInDrawOrder();
+  if (m_data.size() < canvases.size()) m_data.resize(canvases.size());
+  for (size_t i = 0; i < canvases.size(); ++i) {
+    canvases[i]->BuildDrawData(m_data[i]);
+    Draw(renderer, m_data[i]);
+  }
+}
+
+const std::shared_ptr<Texture>& CanvasRender::TextureFor(CanvasTextureId id) {
+  if (id == kWhiteTexture) return m_white;
+  if (id == kGlyphAtlasTexture) {
+    const uint64_t version = CanvasTextures::AtlasVersion();
+    const int size = CanvasTextures::AtlasSize();
+    const auto& pixels = CanvasTextures::AtlasPixels();
+    if (pixels.empty() || size <= 0) return m_white;
+    if (!m_atlas || version != m_atlasVersion) {
+      Image img;
+      img.width = size;
+      img.height = size;
+      img.pixels = pixels;
+      // The atlas keeps v = 0 in its first row; images keep their top row first.
+      img.FlipVertically();
+      if (m_atlas) m_atlas->SetPixels(img);
+      else m_atlas = Texture::FromImage(img, "ui glyph atlas");
+      m_atlasVersion = version;
+    }
+    return m_atlas;
+  }
+  auto it = m_files.find(id);
+  if (it != m_files.end()) return it->second ? it->second : m_white;
+  const std::string& path = CanvasTextures::Path(id);
+  std::shared_ptr<Texture> tex;
+  if (!path.empty()) {
+    const Image img = ReadPng(Assets::Resolve(path));
+    if (!img.Empty()) tex = Texture::FromImage(img, path);
+  }
+  if (!tex) Log::Error("CanvasRender: texture " + (path.empty() ? std::to_string(id) : path) + " cannot be read; drawn white");
+  const std::shared_ptr<Texture>& kept = m_files.emplace(id, std::move(tex)).first->second;
+  return kept ? kept : m_white;
+}
+
+void CanvasRender::Draw(Renderer& renderer, const CanvasDrawData& data) {
+  if (data.batches.empty() || data.vertices.empty()) return;
+  size_t first = 0;
+  for (size_t i = 1; i <= data.batches.size(); ++i) {
+    if (i == data.batches.size() || data.batches[i].scissor != data.batches[first].scissor) {
+      DrawRun(renderer, data, first, i);
+      first = i;
+    }
+  }
+}
+
+void CanvasRender::DrawRun(Renderer& renderer, const CanvasDrawData& data, size_t first, size_t last) {
+  // Every batch mesh also carries the canvas's two extreme corners (unindexed),
+  // so all draws share one bounding sphere: equal depths keep the batches in
+  // order, and the sphere is never culled while any of the canvas is seen.
+  glm::vec3 lo(1e30f), hi(-1e30f);
+  for (const UiVertex& v : data.vertices) {
+    lo = glm::min(lo, v.position);
+    hi = glm::max(hi, v.position);
+  }
+
+  m_list.Clear();
+  size_t used = 0;
+  static const PropertyId mainTex = ShaderProperty::ToId("_MainTex");
+  for (size_t b = first; b < last; ++b) {
+    const UiBatch& batch = data.batches[b];
+    if (batch.indexCount == 0) continue;
+    const size_t end = std::min<size_t>(size_t(batch.firstIndex) + batch.indexCount, data.indices.size());
+    if (batch.firstIndex >= end) continue;
+    // A batch is a run of whole graphics, so its vertices are one range.
+    uint32_t vMin = ~0u, vMax = 0;
+    for (size_t k = batch.firstIndex; k < end; ++k) {
+      vMin = std::min(vMin, data.indices[k]);
+      vMax = std::max(vMax, data.indices[k]);
+    }
+    if (vMax >= data.vertices.size()) continue;
+    if (used == m_meshes.size()) {
+      m_meshes.push_back(std::make_unique<Mesh>(MeshData{}, "ui batch"));
+      m_meshes.back()->dynamic = true;
+      m_blocks.push_back(std::make_unique<PropertyBlock>());
+    }
+    Mesh& mesh = *m_meshes[used];
+    MeshData& d = mesh.EditData();
+    d.Clear();
+    d.topology = Topology::Triangles;
+    for (uint32_t v = vMin; v <= vMax; ++v) {
+      const UiVertex& u = data.vertices[v];
+      d.positions.push_back(u.position);
+      d.colours.push_back(u.colour);
+      d.uv0.push_back(u.uv0);
+      d.uv1.push_back(u.uv1);
+    }
+    for (const glm::vec3& corner : {lo, hi}) {
+      d.positions.push_back(corner);
+      d.colours.emplace_back(0.0f);
+      d.uv0.emplace_back(0.0f);
+      d.uv1.emplace_back(0.0f);
+    }
+    for (size_t k = batch.firstIndex; k < end; ++k) d.indices.push_back(data.indices[k] - vMin);
+    mesh.MarkChanged();
+    PropertyBlock& block = *m_blocks[used];
+    block.SetTexture(mainTex, TextureFor(batch.texture));
+    ++used;
+    m_list.Draw(mesh, *m_material, glm::mat4(1.0f), 0, &block);
+  }
+  if (used == 0) return;
+  m_camera.SetProjection(data.viewProjection);
+  if (data.batches[first].scissor) {
+    const ScissorRect& s = *data.batches[first].scissor;
+    m_camera.scissor = RectInt{s.x, s.y, s.width, s.height};
+  } else {
+    m_camera.scissor.reset();
+  }
+  renderer.RenderCamera(m_list, m_camera);
+  ++m_passes;
+}
+
+}  // namespace eng

@@ -1,0 +1,86 @@
+#pragma once
+// CanvasRender: draws the canvases' CPU draw data through the renderer, on top
+// of the 3D frame.
+//
+// Every enabled root canvas of the current world is drawn (a canvas below
+// another is part of it): camera-mode and world-space canvases first, then
+// overlays, each group in increasing sort order. A canvas's batches keep their
+// order; they are drawn with the "UI" shader (vertex colour x texture, straight
+// alpha blending, no depth, no culling) through an overlay camera that clears
+// nothing. Consecutive batches with the same scissor share one camera pass,
+// whose opaque-pass scissor is that rectangle, so RectMask clipping costs one
+// pass per clipped run, not per batch.
+//
+// Textures: id 0 white, id 1 the glyph atlas (re-uploaded when its version
+// changes), other ids the image files CanvasTextures::Path names (an unreadable
+// file is logged once and drawn white).
+//
+//   eng::CanvasRender ui;
+//   ui.Attach(renderSystem);      // draws after every frame the system renders
+//   ...or, by hand after the 3D frame:  ui.Render(renderer);
+//
+// Canvas::ScreenSize() should equal the renderer's target size (the app sets it
+// on start and on every resize); the overlay projection maps that size onto the
+// target.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/canvas/CanvasDraw.h"
+#include "engine/core/Event.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+namespace eng {
+
+class Canvas;
+class Renderer;
+class RenderSystem;
+class Texture;
+
+class CanvasRender {
+ public:
+  CanvasRender();
+  ~CanvasRender();
+  CanvasRender(const CanvasRender&) = delete;
+  CanvasRender& operator=(const CanvasRender&) = delete;
+
+  // Draws after every frame `system` renders (its onFrameRendered), until
+  // Detach or destruction. The system must outlive the attachment.
+  void Attach(RenderSystem& system);
+  void Detach();
+
+  // Draws every canvas of the current world now, over what the target holds.
+  void Render(Renderer& renderer);
+  // Draws one canvas's data now.
+  void Draw(Renderer& renderer, const CanvasDrawData& data);
+
+  // The root canvases Render draws, in drawing order.
+  static std::vector<Canvas*> CanvasesInDrawOrder();
+  // Camera passes issued by the last Render / Draw calls since the last Render.
+  int LastPassCount() const { return m_passes; }
+
+ private:
+  const std::shared_ptr<Texture>& TextureFor(CanvasTextureId id);
+  void DrawRun(Renderer& renderer, const CanvasDrawData& data, size_t first, size_t last);
+
+  std::shared_ptr<Material> m_material;
+  std::shared_ptr<Texture> m_white;
+  std::shared_ptr<Texture> m_atlas;
+  uint64_t m_atlasVersion = ~0ull;
+  std::map<CanvasTextureId, std::shared_ptr<Texture>> m_files;
+  std::vector<std::unique_ptr<Mesh>> m_meshes;
+  std::vector<std::unique_ptr<PropertyBlock>> m_blocks;
+  std::vector<CanvasDrawData> m_data;
+  DrawList m_list;
+  Camera m_camera;
+  RenderSystem* m_system = nullptr;
+  EventToken m_token = 0;
+  int m_passes = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,3 @@
+#include "ui/screen/NonDrawingGraphic.h"
+
+ENG_COMPONENT(cNonDrawingGraphic);
