@@ -119,21 +119,21 @@ void Graphic::OnDisable() {
 
 // ------------------------------------------------------------------ image
 
-void Image::SetFillAmount(float f) {
+void UiImage::SetFillAmount(float f) {
   f = std::clamp(f, 0.0f, 1.0f);
   if (f == m_fillAmount) return;
   m_fillAmount = f;
   SetDirty();
 }
 
-void Image::SetNativeSize() {
+void UiImage::SetNativeSize() {
   RectTransform* rt = GetRectTransform();
   if (!rt || !m_sprite) return;
   rt->SetAnchorMax(rt->AnchorMin());
   rt->SetSizeDelta(m_sprite->size);
 }
 
-void Image::PopulateMesh(MeshBuilder& mb) const {
+void UiImage::PopulateMesh(MeshBuilder& mb) const {
   mb.Clear();
   const RectTransform* rt = GetRectTransform();
   if (!rt) return;
@@ -149,7 +149,7 @@ void Image::PopulateMesh(MeshBuilder& mb) const {
   mb.Quad(r.min, r.Max(), {uv.x, uv.y}, {uv.z, uv.w}, Colour());
 }
 
-void Image::Sliced(MeshBuilder& mb, const eng::Rect& r, glm::vec4 uv, const glm::vec4& colour) const {
+void UiImage::Sliced(MeshBuilder& mb, const eng::Rect& r, glm::vec4 uv, const glm::vec4& colour) const {
   // Borders shrink evenly when the rectangle is smaller than the frame.
   glm::vec4 b = m_sprite->border;
   const glm::vec2 need{b.x + b.z, b.y + b.w};
@@ -172,7 +172,7 @@ void Image::Sliced(MeshBuilder& mb, const eng::Rect& r, glm::vec4 uv, const glm:
     }
 }
 
-void Image::Filled(MeshBuilder& mb, const eng::Rect& r, glm::vec4 uv, const glm::vec4& colour) const {
+void UiImage::Filled(MeshBuilder& mb, const eng::Rect& r, glm::vec4 uv, const glm::vec4& colour) const {
   if (m_fillAmount <= 0.0f) return;
   const glm::vec2 a = r.min, b = r.Max();
   auto uvAt = [&](glm::vec2 p) {
@@ -254,7 +254,8 @@ void MeshGraphic::PopulateMesh(MeshBuilder& mb) const {
 }
 
 ENG_ASSET(Sprite);
-ENG_COMPONENT(Image);
+// Scenes and templates know it as "Image".
+ENG_COMPONENT_NAMED(UiImage, "Image", UiImage);
 ENG_COMPONENT(RawImage);
 ENG_COMPONENT(MeshGraphic);
 ENG_COMPONENT(NonDrawingGraphic);

@@ -116,7 +116,7 @@ class Graphic : public Component {
 enum class ImageType { Simple = 0, Sliced = 1, Filled = 2 };
 enum class FillMethod { Horizontal = 0, Vertical = 1, Radial360 = 2 };
 
-class Image : public Graphic {
+class UiImage : public Graphic {
  public:
   const std::shared_ptr<Sprite>& GetSprite() const { return m_sprite; }
   void SetSprite(std::shared_ptr<Sprite> s) { m_sprite = std::move(s); SetDirty(); }

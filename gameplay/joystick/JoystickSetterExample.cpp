@@ -24,7 +24,7 @@ void JoystickSetterExample::AxisChanged(int index) {
     return;
   }
   stick->SetAxisOptions(static_cast<AxisOptions>(index));
-  if (eng::Image* image = background.Get(); image && index < static_cast<int>(axisSprites.size()))
+  if (eng::UiImage* image = background.Get(); image && index < static_cast<int>(axisSprites.size()))
     image->SetSprite(axisSprites[static_cast<size_t>(index)]);
 }
 

@@ -17,7 +17,7 @@ class JoystickSetterExample : public eng::Component {
  public:
   eng::Ref<VariableJoystick> variableJoystick;
   eng::Ref<eng::Label> valueText;
-  eng::Ref<eng::Image> background;
+  eng::Ref<eng::UiImage> background;
   std::vector<std::shared_ptr<eng::Sprite>> axisSprites;  // one per AxisOptions value
 
   // Drop-down and toggle call-backs. Indices out of range are ignored.

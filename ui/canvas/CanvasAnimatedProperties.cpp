@@ -25,9 +25,9 @@ using eng::AnimatedProperties;
     "Graphic.colour", [](const eng::Graphic& g) { return g.Colour(); },
     [](eng::Graphic& g, glm::vec4 c) { g.SetColour(c); });
 
-[[maybe_unused]] const bool kImageFill = AnimatedProperties::Add<eng::Image, float>(
-    "Image.fillAmount", [](const eng::Image& i) { return i.FillAmount(); },
-    [](eng::Image& i, float f) { i.SetFillAmount(f); });
+[[maybe_unused]] const bool kImageFill = AnimatedProperties::Add<eng::UiImage, float>(
+    "Image.fillAmount", [](const eng::UiImage& i) { return i.FillAmount(); },
+    [](eng::UiImage& i, float f) { i.SetFillAmount(f); });
 
 [[maybe_unused]] const bool kAnchoredPosition = AnimatedProperties::Add<eng::RectTransform, glm::vec2>(
     "RectTransform.anchoredPosition", [](const eng::RectTransform& r) { return r.AnchoredPosition(); },

@@ -230,7 +230,7 @@ void cPage::DisableAllRaycastTargets() {
   std::vector<eng::Graphic*> graphics;
   GetGameObject().GetComponentsInChildren<eng::Graphic>(graphics, true);
   for (eng::Graphic* g : graphics)
-    if (dynamic_cast<eng::Image*>(g) || dynamic_cast<eng::Label*>(g)) g->SetRaycastTarget(false);
+    if (dynamic_cast<eng::UiImage*>(g) || dynamic_cast<eng::Label*>(g)) g->SetRaycastTarget(false);
 }
 
 void cPage::SetAllAnimationTagsToKeepCullingType() {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 void cNormalisedImage::PopulateMesh(eng::MeshBuilder& mb) const {
-  eng::Image::PopulateMesh(mb);
+  eng::UiImage::PopulateMesh(mb);
   if (mb.vertices.empty()) return;
   glm::vec2 lo(mb.vertices[0].position), hi(lo);
   for (const eng::UiVertex& v : mb.vertices) {

@@ -5,7 +5,7 @@
 
 #include "engine/canvas/Graphic.h"
 
-class cNormalisedImage : public eng::Image {
+class cNormalisedImage : public eng::UiImage {
  public:
   void PopulateMesh(eng::MeshBuilder& mb) const override;
 };

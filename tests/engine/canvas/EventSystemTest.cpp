@@ -15,9 +15,9 @@ namespace {
 struct ButtonUi : UiWorld {
   eng::Button* MakeButton(const char* name, glm::vec2 pos, glm::vec2 size = {200, 100}, eng::GameObject* parent = nullptr) {
     eng::GameObject* go = Ui(world, name, parent ? parent : root, {0, 0}, {0, 0}, pos, size, {0, 0});
-    go->AddComponent<eng::Image>();
+    go->AddComponent<eng::UiImage>();
     auto* b = go->AddComponent<eng::Button>();
-    b->SetTargetGraphic(go->GetComponent<eng::Image>());
+    b->SetTargetGraphic(go->GetComponent<eng::UiImage>());
     b->Colours().fadeDuration = 0.0f;
     b->onClick.Subscribe([this, name] { clicks.push_back(name); });
     return b;
@@ -31,7 +31,7 @@ TEST(EventSystem, RaycastsHitTheTopmostTargetAndSkipNonTargets) {
   eng::Button* over = ui.MakeButton("Over", {200, 200}, {100, 100});
   // A decoration drawn above both, not a ray-cast target: it must not swallow the tap.
   eng::GameObject* deco = Ui(ui.world, "Deco", ui.root, {0, 0}, {0, 0}, {0, 0}, {1080, 1920}, {0, 0});
-  deco->AddComponent<eng::Image>()->SetRaycastTarget(false);
+  deco->AddComponent<eng::UiImage>()->SetRaycastTarget(false);
 
   std::vector<eng::RaycastHit> hits;
   ui.events->RaycastAll({250, 250}, hits);
@@ -50,7 +50,7 @@ TEST(EventSystem, RaycastsHitTheTopmostTargetAndSkipNonTargets) {
   EXPECT_EQ(ui.clicks, (std::vector<std::string>{"Under"}));
 
   // Inactive objects and non-blocking groups are not hit.
-  deco->AddComponent<eng::Image>();  // now a target on top of everything...
+  deco->AddComponent<eng::UiImage>();  // now a target on top of everything...
   deco->AddComponent<eng::CanvasGroup>()->blocksRaycasts = false;  // ...that lets rays through
   ui.clicks.clear();
   ui.Tap(0, {250, 250});
@@ -126,7 +126,7 @@ TEST(EventSystem, SwitchingOffCancelsPressesWithoutClicks) {
 TEST(EventSystem, DragThresholdDecidesBetweenClickAndScroll) {
   ButtonUi ui;
   eng::GameObject* view = Ui(ui.world, "View", ui.root, {0, 0}, {0, 0}, {0, 0}, {1080, 600}, {0, 0});
-  view->AddComponent<eng::Image>();
+  view->AddComponent<eng::UiImage>();
   view->AddComponent<eng::RectMask>();
   eng::GameObject* content = Ui(ui.world, "Content", view, {0, 1}, {1, 1}, {0, 0}, {0, 2000}, {0, 1});
   auto* scroll = view->AddComponent<eng::ScrollRect>();
@@ -204,7 +204,7 @@ TEST(Selectable, TintFadesOverItsDurationInRealTime) {
 TEST(Slider, FollowsThePointerAndStopsWhenCancelled) {
   ButtonUi ui;
   eng::GameObject* go = Ui(ui.world, "Slider", ui.root, {0, 0}, {0, 0}, {100, 100}, {500, 50}, {0, 0});
-  go->AddComponent<eng::Image>();
+  go->AddComponent<eng::UiImage>();
   eng::GameObject* area = Ui(ui.world, "Fill Area", go, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   eng::GameObject* fill = Ui(ui.world, "Fill", area, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   auto* s = go->AddComponent<eng::Slider>();

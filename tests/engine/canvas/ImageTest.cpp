@@ -23,7 +23,7 @@ float MeshArea(const eng::MeshBuilder& mb) {
 
 TEST(Image, FilledModesCoverTheirShareOfTheRectangle) {
   UiWorld ui;
-  auto* img = Ui(ui.world, "Img", ui.root, {0, 0}, {0, 0}, {0, 0}, {200, 200})->AddComponent<eng::Image>();
+  auto* img = Ui(ui.world, "Img", ui.root, {0, 0}, {0, 0}, {0, 0}, {200, 200})->AddComponent<eng::UiImage>();
   img->SetType(eng::ImageType::Filled);
   eng::MeshBuilder mb;
   for (eng::FillMethod m : {eng::FillMethod::Horizontal, eng::FillMethod::Vertical, eng::FillMethod::Radial360})

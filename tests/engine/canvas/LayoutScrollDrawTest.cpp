@@ -78,7 +78,7 @@ struct ScrollFixture : ::testing::Test {
   eng::RectTransform* content = nullptr;
   void SetUp() override {
     eng::GameObject* view = Ui(ui.world, "View", ui.root, {0, 0}, {0, 0}, {0, 0}, {1000, 500}, {0, 0});
-    view->AddComponent<eng::Image>();
+    view->AddComponent<eng::UiImage>();
     view->AddComponent<eng::RectMask>();
     content = Rt(Ui(ui.world, "Content", view, {0, 1}, {1, 1}, {0, 0}, {0, 2000}, {0, 1}));
     scroll = view->AddComponent<eng::ScrollRect>();
@@ -138,14 +138,14 @@ TEST_F(ScrollFixture, ElasticPullsBackAndInertiaCoasts) {
 
 TEST(CanvasDraw, BatchesInSiblingOrderWithScissorAndCulling) {
   UiWorld ui;
-  Ui(ui.world, "Back", ui.root, {0, 0}, {1, 1}, {0, 0}, {0, 0})->AddComponent<eng::Image>();
+  Ui(ui.world, "Back", ui.root, {0, 0}, {1, 1}, {0, 0}, {0, 0})->AddComponent<eng::UiImage>();
   eng::GameObject* view = Ui(ui.world, "View", ui.root, {0, 0}, {0, 0}, {100, 100}, {400, 300}, {0, 0});
   view->AddComponent<eng::RectMask>();
   for (float y : {0.0f, 200.0f, 1000.0f})  // the last row is far outside the mask
-    Ui(ui.world, "Row", view, {0, 0}, {0, 0}, {0, y}, {400, 100}, {0, 0})->AddComponent<eng::Image>();
+    Ui(ui.world, "Row", view, {0, 0}, {0, 0}, {0, y}, {400, 100}, {0, 0})->AddComponent<eng::UiImage>();
   auto* text = Ui(ui.world, "Text", ui.root, {0, 0}, {0, 0}, {0, 0}, {400, 100}, {0, 0})->AddComponent<eng::Label>();
   text->SetText("<color=#FF0000>Hi</color> there");
-  auto* hidden = Ui(ui.world, "Faded", ui.root, {0, 0}, {1, 1}, {0, 0}, {0, 0})->AddComponent<eng::Image>();
+  auto* hidden = Ui(ui.world, "Faded", ui.root, {0, 0}, {1, 1}, {0, 0}, {0, 0})->AddComponent<eng::UiImage>();
   hidden->CrossFadeAlpha(0.0f, 0.0f, true);
 
   eng::CanvasDrawData dd;
