@@ -28,19 +28,11 @@
 #include "gameplay/level/LevelObject.h"
 #include "gameplay/run/PrototypeGameManager.h"
 #include "gameplay/run/RunServices.h"
+#include "tests/gameplay/ProjectLayers.h"
 #include "tests/support/TestSupport.h"
 
 namespace test {
 
-inline void LoadProjectLayers() {
-  const eng::Json j = eng::Json::parse(test::ReadFile(test::AssetsDir() / "project.json"));
-  eng::Layers::SetTable(j.at("layers").get<std::vector<std::string>>());
-  cHashManager::LAYER_PLAYER = eng::Layers::NameToLayer("Player");
-  cHashManager::LAYER_INTERACTABLE = eng::Layers::NameToLayer("Interactable");
-  cHashManager::LAYER_CROWDMEMBER = eng::Layers::NameToLayer("CrowdMember");
-  cHashManager::LAYER_CARS = eng::Layers::NameToLayer("Cars");
-  cHashManager::LAYER_GROUND = eng::Layers::NameToLayer("Ground");
-}
 
 struct CrowdTestRig {
   struct Options {

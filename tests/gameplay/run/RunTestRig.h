@@ -15,6 +15,7 @@
 #include "gameplay/level/LevelManager.h"
 #include "gameplay/run/PrototypeGameManager.h"
 #include "gameplay/run/RunServices.h"
+#include "tests/gameplay/ProjectLayers.h"
 #include "tests/support/TestSupport.h"
 
 namespace test {
@@ -55,6 +56,7 @@ struct RunTestRig {
     Main::Reset();
     cShaderGlobalValues::Clear();
     eng::Assets::SetRoot(test::AssetsDir());
+    test::LoadProjectLayers();
     Wire(o.wireSave);
     auto* go = world.CreateGameObject("Gameplay");
     go->SetActive(false);
