@@ -1,4 +1,6 @@
 #include "app/App.h"
+#include "app/Bot.h"
+#include "app/Rendering.h"
 
 #include <nlohmann/json.hpp>
 
@@ -7,7 +9,13 @@
 #include <cstdio>
 #include <filesystem>
 
+#include <SDL.h>
+
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/CanvasRender.h"
 #include "engine/core/Layers.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSdl.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -15,8 +23,11 @@
 #include "engine/platform/MainThread.h"
 #include "engine/platform/Prefs.h"
 #include "foundation/Main.h"
+#include "gameplay/crowd/CrowdLeader.h"
+#include "gameplay/crowd/CrowdMovement.h"
 #include "gameplay/level/LevelManager.h"
 #include "gameplay/run/PrototypeGameManager.h"
+#include "ui/pages/UIManager.h"
 
 namespace app {
 
@@ -38,7 +49,9 @@ std::filesystem::path FindAssets(const std::string& given) {
 App::App(Options options) : m_options(std::move(options)) {}
 
 App::~App() {
+  m_canvasRender.reset();
   m_world.reset();
+  UninstallRendering();
   Main::Reset();
 }
 
@@ -72,7 +85,20 @@ bool App::Setup() {
 
   m_world = std::make_unique<eng::World>();
   eng::MainThread::Install(*m_world);
+  // Before the scene: its cameras and visuals look for the render system when they wake.
+  eng::RenderSystem& render = InstallRendering(*m_world);
+  m_canvasRender = std::make_unique<eng::CanvasRender>();
+  m_canvasRender->Attach(render);
+  eng::Canvas::SetScreenSize({m_options.width, m_options.height});
+  eng::Input::Reset();
+  // Mouse, touch and keys of the window reach the game as fingers and the back key.
+  SetSdlEventHook([](const SDL_Event& e) {
+    const glm::ivec2 size = eng::Canvas::ScreenSize();
+    eng::InputEvent ie;
+    if (eng::TranslateSdlEvent(e, size.x, size.y, ie)) eng::Input::Feed(ie);
+  });
   m_world->LoadScene("Main");
+  if (m_options.bot) m_bot = m_world->CreateGameObject("Bot")->AddComponent<cBot>();
   return true;
 }
 
@@ -94,11 +120,23 @@ int App::Run() {
 
 void App::Frame(float dt) {
   const auto t0 = std::chrono::steady_clock::now();
+  eng::Input::BeginFrame();
   m_world->Tick(dt);
+  if (m_frames == 0) StartPlaying();
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   m_msTotal += ms;
   m_msMax = std::max(m_msMax, ms);
   ++m_frames;
+}
+
+void App::StartPlaying() {
+  if (Main::GameManager) return;
+  // The heads-up display and joystick pages, then a run from load.
+  if (auto* ui = Main::UIManager.Get()) {
+    ui->ShowPage(ePage::HUD_SCREEN);
+    ui->ShowPage(ePage::JOYSTICK_SCREEN);
+  }
+  if (auto* run = Main::PrototypeGameManager.Get()) run->Restart(true);
 }
 
 int App::RunHeadless() {
@@ -107,8 +145,10 @@ int App::RunHeadless() {
 }
 
 int App::RunWindowed() {
-  eng::Log::Error("This build has no window yet: run with --headless");
-  return 1;
+  const FrameFn frame = [this](float dt) { Frame(dt); };
+  const QuitFn quit = [] { return g_quitRequested != 0; };
+  // --headless with --screenshot draws offscreen; everything else opens a window.
+  return m_options.headless ? RunScreenshot(m_options, *m_world, frame, quit) : RunWindow(m_options, *m_world, frame, quit);
 }
 
 void App::Quit() {
@@ -126,14 +166,22 @@ std::string App::SummaryJson() const {
   if (auto* run = Main::PrototypeGameManager.Get()) {
     j["run_state"] = static_cast<int>(run->GetState());
     j["level"] = run->GetLevel();
+    j["cash"] = run->GetTotalCurrency();
   } else {
     j["run_state"] = nullptr;
     j["level"] = nullptr;
   }
-  j["crowd"] = nullptr;
-  j["cash"] = nullptr;
+  if (!j.contains("cash")) j["cash"] = nullptr;
+  cCrowdLeader* leader = cCrowdLeader::PlayerLeader();
+  cCrowdMovement* crowd = leader ? leader->GetComponent<cCrowdMovement>() : nullptr;
+  j["crowd"] = crowd ? nlohmann::ordered_json(crowd->CrowdValue()) : nlohmann::ordered_json(nullptr);
+  if (m_bot) {
+    j["levels_won"] = m_bot->LevelsWon();
+    j["levels_lost"] = m_bot->LevelsLost();
+  }
   j["ms_mean"] = m_frames ? m_msTotal / static_cast<double>(m_frames) : 0.0;
   j["ms_max"] = m_msMax;
+  j["renderer"] = RendererBackend();
   j["seed"] = m_options.seed ? nlohmann::ordered_json(*m_options.seed) : nlohmann::ordered_json(nullptr);
   return j.dump();
 }

@@ -7,7 +7,11 @@
 #include "app/Options.h"
 #include "engine/core/World.h"
 
+namespace eng { class CanvasRender; }
+
 namespace app {
+
+class cBot;
 
 class App {
  public:
@@ -21,11 +25,15 @@ class App {
   int RunHeadless();
   int RunWindowed();
   void Frame(float dt);
+  // Until the app state machine exists: what its PLAYING state does at start.
+  void StartPlaying();
   void Quit();
   std::string SummaryJson() const;
 
   Options m_options;
   std::unique_ptr<eng::World> m_world;
+  std::unique_ptr<eng::CanvasRender> m_canvasRender;
+  cBot* m_bot = nullptr;
   long m_frames = 0;
   double m_msTotal = 0.0;
   double m_msMax = 0.0;

@@ -14,6 +14,7 @@
 
 #include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
+#include <glm/matrix.hpp>
 
 #include <algorithm>
 #include <cstring>
@@ -340,6 +341,9 @@ class GlRenderer final : public Renderer {
     m_proj = camera.Projection();
     m_viewProj = m_proj * m_view;
     m_eye = camera.ViewPosition();
+    // A mirrored view (a left-handed camera pose) turns every triangle's winding
+    // round on screen; swapping the front face keeps back-face culling right.
+    glFrontFace(glm::determinant(glm::mat3(m_view)) < 0.0f ? GL_CW : GL_CCW);
   }
 
   void DrawPass(const Camera&, std::span<const QueuedDraw> draws, const DrawList& list,

@@ -144,6 +144,9 @@ void Renderer::BuildCameraBatches(const DrawList& list, const Camera& camera) {
   const glm::vec3 up = glm::normalize(glm::vec3(camToWorld[1]));
   const glm::vec3 back = glm::normalize(glm::vec3(camToWorld[2]));
   const glm::vec3 eye = glm::vec3(camToWorld[3]);
+  // Camera-facing quads are wound on screen, so a mirrored view (whose front face
+  // the back-end swaps) needs them wound the other way round in the mesh.
+  const bool mirrored = glm::determinant(glm::mat3(camera.WorldToCamera())) < 0.0f;
   auto quad = [&](MeshData& d, const glm::vec3& p, glm::vec2 size, float rot, const glm::vec4& colour) {
     const float c = std::cos(rot), s = std::sin(rot);
     const glm::vec3 r = (right * c + up * s) * (size.x * 0.5f);
@@ -158,7 +161,8 @@ void Renderer::BuildCameraBatches(const DrawList& list, const Camera& camera) {
       d.uv0.push_back(uvs[k]);
       d.uv1.push_back(glm::vec2(0));
     }
-    d.indices.insert(d.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    if (mirrored) d.indices.insert(d.indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+    else d.indices.insert(d.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
   };
 
   // Sprites: one batch per (material, layer), in first-seen order.

@@ -10,6 +10,7 @@
 #include "gameplay/joystick/JoystickPlayerExample.h"
 #include "gameplay/joystick/JoystickSetterExample.h"
 #include "tests/gameplay/input/InputTestRig.h"
+#include "ui/pages/Page.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -25,6 +26,11 @@ TEST(JoystickPage, AFingerDraggedFromTheBotsStartPointSteersTheFloatingJoystick)
   InputRig rig;
   eng::GameObject* page = rig.world.Instantiate("templates/ui/JoystickPage.json", &rig.ui->GetTransform());
   ASSERT_NE(page, nullptr);
+  // No UI manager here: show the page directly, as the manager would.
+  ASSERT_NE(page->GetComponent<cPage>(), nullptr);
+  page->GetComponent<cPage>()->Show(false);
+  // Past the show transition, which moves and scales the page while it plays.
+  for (int i = 0; i < 120 && page->GetComponent<cPage>()->IsInTransition(); ++i) rig.Frame();
   rig.Frame();
   auto* stick = dynamic_cast<FloatingJoystick*>(Main::Joystick.Get());
   ASSERT_NE(stick, nullptr);

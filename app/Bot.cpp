@@ -1,0 +1,85 @@
+#include "app/Bot.h"
+
+#include <limits>
+
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "foundation/Main.h"
+#include "gameplay/crowd/CrowdLeader.h"
+#include "gameplay/crowd/CrowdMember.h"
+#include "gameplay/run/PrototypeGameManager.h"
+
+namespace app {
+
+namespace {
+using eState = cPrototypeGameManager::eState;
+// Seconds after a level ends before the bot presses on: past the results delay.
+constexpr double kResultsWait = 4.5;
+}  // namespace
+
+void cBot::Update() {
+  cPrototypeGameManager* run = Main::PrototypeGameManager.Get();
+  if (!run) return;
+  const eState state = run->GetState();
+  if (static_cast<int>(state) != m_lastState) {
+    if (state == eState::LEVEL_COMPLETE) ++m_levelsWon;
+    if (state == eState::DEAD) ++m_levelsLost;
+    if (state == eState::LEVEL_COMPLETE || state == eState::DEAD) m_endedAt = eng::Time::UnscaledTime();
+    m_lastState = static_cast<int>(state);
+  }
+
+  if (state == eState::LEVEL_COMPLETE || state == eState::DEAD) {
+    Release();
+    // The results page's "next" / "retry" until that page exists: the same call its
+    // buttons make.
+    if (eng::Time::UnscaledTime() - m_endedAt >= kResultsWait) run->Restart(false);
+    return;
+  }
+  if (state != eState::GAMEPLAY) {
+    Release();
+    return;
+  }
+
+  cCrowdLeader* leader = cCrowdLeader::PlayerLeader();
+  if (!leader) return;
+  const glm::vec3 from = leader->GetTransform().Position();
+  // The nearest character on its own: touching it makes it join.
+  const cCrowdMember* best = nullptr;
+  float bestDistance = std::numeric_limits<float>::max();
+  for (cCrowdMember* m : GetGameObject().GetWorld().FindObjectsOfType<cCrowdMember>()) {
+    if (m->CurrentCrowd() || !m->GetGameObject().ActiveInHierarchy()) continue;
+    const glm::vec3 d = m->GetTransform().Position() - from;
+    const float dist = d.x * d.x + d.z * d.z;
+    if (dist < bestDistance) {
+      bestDistance = dist;
+      best = m;
+    }
+  }
+  if (best) Steer(from, best->GetTransform().Position());
+  else Release();
+}
+
+void cBot::Steer(const glm::vec3& from, const glm::vec3& to) {
+  glm::vec2 d(to.x - from.x, to.z - from.z);
+  const float len = glm::length(d);
+  if (len < 1e-3f) return;
+  d /= len;
+  if (!m_fingerDown) {
+    eng::Input::InjectTouchDown(kFinger, kDragStart);
+    m_fingerDown = true;
+    m_framesDown = 0;
+    return;
+  }
+  // The joystick reads a move from the frame after the press on.
+  ++m_framesDown;
+  eng::Input::InjectTouchMove(kFinger, kDragStart + d * kDragReach);
+}
+
+void cBot::Release() {
+  if (!m_fingerDown) return;
+  eng::Input::InjectTouchUp(kFinger, kDragStart);
+  m_fingerDown = false;
+}
+
+}  // namespace app
