@@ -5,6 +5,8 @@
 
 namespace eng {
 
+class Template;
+
 namespace detail {
 template <class T> struct IsVector : std::false_type {};
 template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type { using Elem = T; };
@@ -131,11 +133,17 @@ void ReadValue(const Json& j, T& out, LoadContext& ctx, const std::string& where
     static_assert(std::is_base_of_v<Asset, Target>, "shared_ptr fields must hold assets");
     if (j.is_null()) { out.reset(); return; }
     if (!j.is_string()) fail("an asset path or null");
+    std::shared_ptr<Asset> loaded;
     try {
-      out = std::dynamic_pointer_cast<Target>(LoadAssetByPath(j.get<std::string>(), typeid(Target)));
+      // Any registered type loads; the field takes it when it is a Target (a
+      // derived type included).
+      loaded = LoadAssetByPath(j.get<std::string>(), std::is_same_v<Target, Template> ? std::type_index(typeid(Target))
+                                                                                      : std::type_index(typeid(Asset)));
     } catch (const AssetError& e) {
       ctx.Fail(where, e.what());
     }
+    out = std::dynamic_pointer_cast<Target>(loaded);
+    if (!out) ctx.Fail(where, "\"" + j.get<std::string>() + "\" is not an asset of the field's type");
   } else if constexpr (Describable<T>) {
     if (!j.is_object()) fail("an object");
     FieldReader sub(j, ctx, where);
