@@ -78,6 +78,8 @@ class Component : public Object {
   bool m_enabledCalled = false;  // OnEnable ran and OnDisable not yet
   bool m_destroyQueued = false;
   size_t m_worldIndex = static_cast<size_t>(-1);
+  // Places in the world's fixed, update and late lists (-1: not listed).
+  size_t m_passIndex[3] = {static_cast<size_t>(-1), static_cast<size_t>(-1), static_cast<size_t>(-1)};
 };
 
 }  // namespace eng

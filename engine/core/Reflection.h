@@ -57,12 +57,22 @@ class AssetError : public std::runtime_error {
 
 // ------------------------------------------------------------------ type registry
 
+// Which per-frame call-backs a component type overrides; the frame loop calls a
+// component only in the passes it has a body for.
+enum FrameCalls : uint8_t {
+  kFixedUpdateCall = 1 << 0,
+  kUpdateCall = 1 << 1,
+  kLateUpdateCall = 1 << 2,
+  kAllFrameCalls = kFixedUpdateCall | kUpdateCall | kLateUpdateCall,
+};
+
 struct ComponentType {
   std::string name;
   std::type_index type;
   std::unique_ptr<Component> (*create)();
   void (*read)(Component&, FieldReader&);
   void (*write)(Component&, FieldWriter&);
+  uint8_t frameCalls = kAllFrameCalls;
 };
 
 struct AssetType {

@@ -3,6 +3,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Component.h"
+
 namespace eng {
 
 class Template;
@@ -210,6 +212,27 @@ void FieldWriter::operator()(const char* name, const T& field) {
   m_out[name] = WriteValue(field);
 }
 
+// A type overrides a call-back when naming it through the type finds a member of
+// the type (or of a base between it and Component) rather than Component's own. An
+// overloaded name cannot be looked at that way; it counts as overriding.
+#define ENG_OWNS_CALL(T, NAME)                                                         \
+  [] {                                                                                 \
+    if constexpr (requires { &T::NAME; })                                              \
+      return !std::is_same_v<decltype(&T::NAME), void (Component::*)()>;               \
+    else                                                                               \
+      return true;                                                                     \
+  }()
+
+template <class T>
+constexpr uint8_t FrameCallsOf() {
+  uint8_t calls = 0;
+  if (ENG_OWNS_CALL(T, FixedUpdate)) calls |= kFixedUpdateCall;
+  if (ENG_OWNS_CALL(T, Update)) calls |= kUpdateCall;
+  if (ENG_OWNS_CALL(T, LateUpdate)) calls |= kLateUpdateCall;
+  return calls;
+}
+#undef ENG_OWNS_CALL
+
 template <class T>
 bool RegisterComponentType(const char* name) {
   ComponentType t{name, typeid(T), [] { return std::unique_ptr<Component>(new T()); },
@@ -218,7 +241,8 @@ bool RegisterComponentType(const char* name) {
                   },
                   [](Component& c, FieldWriter& w) {
                     if constexpr (Describable<T>) static_cast<T&>(c).Describe(w);
-                  }};
+                  },
+                  FrameCallsOf<T>()};
   TypeRegistry::Get().Add(std::move(t));
   return true;
 }

@@ -243,6 +243,22 @@ void World::EnterWorld(GameObject* root, Transform* parent, Scene* scene) {
 void World::RegisterComponent(Component* c) {
   c->m_worldIndex = m_components.size();
   m_components.push_back(c);
+  const uint8_t calls = c->m_type ? c->m_type->frameCalls : kAllFrameCalls;
+  const uint8_t bits[3] = {kFixedUpdateCall, kUpdateCall, kLateUpdateCall};
+  for (int p = 0; p < 3; ++p) {
+    if (!(calls & bits[p])) continue;
+    c->m_passIndex[p] = m_passes[p].size();
+    m_passes[p].push_back(c);
+  }
+}
+
+void World::Unlist(Component* c) {
+  if (c->m_worldIndex < m_components.size() && m_components[c->m_worldIndex] == c) m_components[c->m_worldIndex] = nullptr;
+  for (int p = 0; p < 3; ++p) {
+    const size_t i = c->m_passIndex[p];
+    if (i < m_passes[p].size() && m_passes[p][i] == c) m_passes[p][i] = nullptr;
+  }
+  m_compactNeeded = true;
 }
 
 void World::RefreshActive(GameObject* go) {
@@ -310,10 +326,13 @@ void World::RunPendingStarts() {
 }
 
 template <class Fn>
-void World::Pass(Fn&& call) {
-  const size_t count = m_components.size();
+void World::Pass(PassList list, Fn&& call) {
+  // Index loop up to the size at the start: components added by a call-back get
+  // their first call next frame, after their Start.
+  std::vector<Component*>& components = m_passes[list];
+  const size_t count = components.size();
   for (size_t i = 0; i < count; ++i) {
-    Component* c = m_components[i];
+    Component* c = components[i];
     if (!c || !c->m_started || c->m_destroyQueued || !c->m_enabledCalled) continue;
     call(c);
   }
@@ -337,7 +356,7 @@ void World::Tick(float dt) {
   while (m_fixedAccumulator >= t.fixedDeltaTime && steps < 16) {
     t.inFixedStep = true;
     t.deltaTime = t.fixedDeltaTime;
-    Pass([](Component* c) { c->FixedUpdate(); });
+    Pass(kFixedPass, [](Component* c) { c->FixedUpdate(); });
     for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->FixedStep(t.fixedDeltaTime);
     t.inFixedStep = false;
     m_fixedAccumulator -= t.fixedDeltaTime;
@@ -348,10 +367,10 @@ void World::Tick(float dt) {
   t.deltaTime = frameDelta;
 
   for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->PreUpdate();
-  Pass([](Component* c) { c->Update(); });
+  Pass(kUpdatePass, [](Component* c) { c->Update(); });
   m_routines.Resume(RoutineScheduler::Phase::AfterUpdate);
   for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->PostUpdate();
-  Pass([](Component* c) { c->LateUpdate(); });
+  Pass(kLatePass, [](Component* c) { c->LateUpdate(); });
   for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->PostLateUpdate();
   m_routines.Resume(RoutineScheduler::Phase::EndOfFrame);
   for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->EndOfFrame();
@@ -452,6 +471,10 @@ void World::ProcessDestroyQueue() {
   if (m_compactNeeded) {
     std::erase(m_components, nullptr);
     for (size_t i = 0; i < m_components.size(); ++i) m_components[i]->m_worldIndex = i;
+    for (int p = 0; p < 3; ++p) {
+      std::erase(m_passes[p], nullptr);
+      for (size_t i = 0; i < m_passes[p].size(); ++i) m_passes[p][i]->m_passIndex[p] = i;
+    }
     m_compactNeeded = false;
   }
 }
@@ -464,10 +487,7 @@ void World::DestroyComponentNow(Component* c) {
   }
   m_routines.StopAll(c);
   if (c->m_awoken) c->OnDestroy();
-  if (c->m_worldIndex < m_components.size() && m_components[c->m_worldIndex] == c) {
-    m_components[c->m_worldIndex] = nullptr;
-    m_compactNeeded = true;
-  }
+  Unlist(c);
   auto it = std::find_if(go.m_components.begin(), go.m_components.end(), [c](const auto& p) { return p.get() == c; });
   if (it != go.m_components.end()) go.m_components.erase(it);
 }
@@ -484,10 +504,7 @@ void World::DestroyNow(GameObject* go) {
   for (auto& c : go->m_components) {
     m_routines.StopAll(c.get());
     if (c->m_awoken && c->Alive()) c->OnDestroy();
-    if (c->m_worldIndex < m_components.size() && m_components[c->m_worldIndex] == c.get()) {
-      m_components[c->m_worldIndex] = nullptr;
-      m_compactNeeded = true;
-    }
+    Unlist(c.get());
   }
   go->GetTransform().SetParent(nullptr, false);
   go->m_inWorld = false;

@@ -123,7 +123,9 @@ class World {
   void OnComponentEnabledChanged(Component* c);
   void RegisterComponent(Component* c);
   void RunPendingStarts();
-  template <class Fn> void Pass(Fn&& call);
+  enum PassList { kFixedPass = 0, kUpdatePass = 1, kLatePass = 2 };
+  template <class Fn> void Pass(PassList list, Fn&& call);
+  void Unlist(Component* c);
   void ProcessDestroyQueue();
   void DestroyNow(GameObject* go);
   void DestroyComponentNow(Component* c);
@@ -132,6 +134,8 @@ class World {
 
   std::vector<std::unique_ptr<GameObject>> m_objects;
   std::vector<Component*> m_components;  // creation order; null where destroyed
+  // The components with a body for each frame call-back, in creation order.
+  std::vector<Component*> m_passes[3];
   std::vector<Ref<Component>> m_pendingStart;
   std::vector<Ref<GameObject>> m_destroyObjects;
   std::vector<Ref<Component>> m_destroyComponents;

@@ -7,6 +7,8 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/Collider.h"
+#include "foundation/config/GameplayConfiguration.h"
 #include "foundation/Main.h"
 #include "gameplay/crowd/AgentSpeed.h"
 #include "gameplay/crowd/CrowdLeader.h"
@@ -73,6 +75,11 @@ void cCrowdMember::ClearCrowd() {
 void cCrowdMember::SetIsPartOfCrowd(bool on) {
   m_IsPartOfCrowd = on;
   if (m_Agent) m_Agent->SetSteeringHookEnabled(on);
+  // A member of the player's crowd is only ever touched by AI crowds that may steal
+  // from the player; otherwise its collider leaves the physics world, which is most
+  // of the physics cost of a big crowd. It returns when the member leaves the crowd.
+  const bool stealable = Main::Config && Main::Config->m_AllowAIToStealFromPlayer;
+  if (auto* collider = GetComponent<eng::Collider>()) collider->SetEnabled(!on || stealable);
 }
 
 glm::vec3 cCrowdMember::Velocity() const { return m_Agent ? m_Agent->Velocity() : glm::vec3(0.0f); }
