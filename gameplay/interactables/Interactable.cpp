@@ -1,0 +1,15 @@
+#include "gameplay/interactables/Interactable.h"
+
+#include "engine/core/Reflection.h"
+#include "engine/core/Transform.h"
+
+ENG_COMPONENT(cInteractable);
+
+bool cInteractable::TryInteract() {
+  OnInteract();
+  return true;
+}
+
+void cInteractable::OnDeposit() {
+  if (!m_OnDepositResource.m_Resource.empty()) DepositResource.Raise(m_OnDepositResource);
+}
