@@ -1,13 +1,11 @@
 #include "app/Bot.h"
 
-#include <limits>
-
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "foundation/Main.h"
 #include "gameplay/crowd/CrowdLeader.h"
-#include "gameplay/crowd/CrowdMember.h"
+#include "gameplay/player/Player.h"
 #include "gameplay/run/PrototypeGameManager.h"
 
 namespace app {
@@ -44,19 +42,10 @@ void cBot::Update() {
   cCrowdLeader* leader = cCrowdLeader::PlayerLeader();
   if (!leader) return;
   const glm::vec3 from = leader->GetTransform().Position();
-  // The nearest character on its own: touching it makes it join.
-  const cCrowdMember* best = nullptr;
-  float bestDistance = std::numeric_limits<float>::max();
-  for (cCrowdMember* m : GetGameObject().GetWorld().FindObjectsOfType<cCrowdMember>()) {
-    if (m->CurrentCrowd() || !m->GetGameObject().ActiveInHierarchy()) continue;
-    const glm::vec3 d = m->GetTransform().Position() - from;
-    const float dist = d.x * d.x + d.z * d.z;
-    if (dist < bestDistance) {
-      bestDistance = dist;
-      best = m;
-    }
-  }
-  if (best) Steer(from, best->GetTransform().Position());
+  // The nearest character the crowd may take: touching it makes it join.
+  const cPlayer* player = Main::Player.Get();
+  const auto target = player ? player->NearestAbsorbable(from) : std::nullopt;
+  if (target) Steer(from, target->position);
   else Release();
 }
 
