@@ -2,9 +2,11 @@
 #include "app/Bot.h"
 #include "app/Rendering.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -24,9 +26,12 @@
 #include "engine/platform/Prefs.h"
 #include "foundation/Main.h"
 #include "gameplay/crowd/CrowdLeader.h"
+#include "gameplay/crowd/CrowdMember.h"
 #include "gameplay/crowd/CrowdMovement.h"
 #include "gameplay/level/LevelManager.h"
 #include "gameplay/run/PrototypeGameManager.h"
+#include "gameplay/run/RunServices.h"
+#include "foundation/save/SaveDataComponent_Stats.h"
 #include "ui/pages/UIManager.h"
 
 namespace app {
@@ -98,7 +103,17 @@ bool App::Setup() {
     if (eng::TranslateSdlEvent(e, size.x, size.y, ie)) eng::Input::Feed(ie);
   });
   m_world->LoadScene("Main");
-  if (m_options.bot) m_bot = m_world->CreateGameObject("Bot")->AddComponent<cBot>();
+  if (m_options.bot) {
+    m_bot = m_world->CreateGameObject("Bot")->AddComponent<cBot>();
+    m_bot->m_Idle = m_options.botIdle;
+  }
+  // Progression reports, for the summary, until analytics takes them.
+  auto& analytics = cRunServices::Get().analytics;
+  if (!analytics.progression)
+    analytics.progression = [this](eProgressionStatus status, const std::string& name) {
+      const char* kind = status == eProgressionStatus::Start ? "Start" : status == eProgressionStatus::Complete ? "Complete" : "Fail";
+      m_progression.push_back(std::string(kind) + ":" + name);
+    };
   return true;
 }
 
@@ -139,8 +154,14 @@ void App::StartPlaying() {
   if (auto* run = Main::PrototypeGameManager.Get()) run->Restart(true);
 }
 
+bool App::BotDone() const {
+  // Once the last level has ended and its results delay has passed.
+  return m_bot && m_options.botLevels > 0 && m_bot->LevelsEnded() >= m_options.botLevels &&
+         eng::Time::UnscaledTime() - m_bot->LastEndTime() > cPrototypeGameManager::kResultsDelay + 0.5;
+}
+
 int App::RunHeadless() {
-  while (!g_quitRequested && (m_options.frames < 0 || m_frames < m_options.frames)) Frame(m_options.fixedDt);
+  while (!g_quitRequested && !BotDone() && (m_options.frames < 0 || m_frames < m_options.frames)) Frame(m_options.fixedDt);
   return 0;
 }
 
@@ -157,6 +178,26 @@ void App::Quit() {
   m_world->ApplicationPause(true);
   m_world->ApplicationQuit();
   eng::Prefs::Save();
+}
+
+uint64_t App::StateHash() const {
+  // Where every character stands, to the millimetre: equal for equal runs.
+  uint64_t h = 1469598103934665603ull;  // FNV-1a
+  auto mix = [&h](int64_t v) {
+    for (int i = 0; i < 8; ++i) {
+      h ^= static_cast<uint64_t>(v >> (8 * i)) & 0xffu;
+      h *= 1099511628211ull;
+    }
+  };
+  std::vector<const eng::Transform*> bodies;
+  if (cCrowdLeader* leader = cCrowdLeader::PlayerLeader()) bodies.push_back(&leader->GetTransform());
+  for (cCrowdMember* m : m_world->FindObjectsOfType<cCrowdMember>()) bodies.push_back(&m->GetTransform());
+  for (const eng::Transform* t : bodies) {
+    const glm::vec3 p = t->Position();
+    for (int i = 0; i < 3; ++i) mix(static_cast<int64_t>(std::llround(p[i] * 1000.0f)));
+  }
+  mix(static_cast<int64_t>(bodies.size()));
+  return h;
 }
 
 std::string App::SummaryJson() const {
@@ -178,6 +219,15 @@ std::string App::SummaryJson() const {
   if (m_bot) {
     j["levels_won"] = m_bot->LevelsWon();
     j["levels_lost"] = m_bot->LevelsLost();
+  }
+  j["progression"] = m_progression;
+  j["state_hash"] = fmt::format("{:016x}", StateHash());
+  j["time_scale"] = eng::Time::TimeScale();
+  if (const cSaveDataStats* stats = Main::SaveDataStats()) {
+    using S = cSaveDataStats;
+    j["completed_runs"] = {stats->GetStatAsInt(S::eStats::COMPLETED_RUNS, S::eStatType::ALL_TIME),
+                           stats->GetStatAsInt(S::eStats::COMPLETED_RUNS, S::eStatType::THIS_SESSION),
+                           stats->GetStatAsInt(S::eStats::COMPLETED_RUNS, S::eStatType::THIS_RUN)};
   }
   j["ms_mean"] = m_frames ? m_msTotal / static_cast<double>(m_frames) : 0.0;
   j["ms_max"] = m_msMax;

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/Options.h"
 #include "engine/core/World.h"
@@ -27,13 +28,16 @@ class App {
   void Frame(float dt);
   // Until the app state machine exists: what its PLAYING state does at start.
   void StartPlaying();
+  bool BotDone() const;
   void Quit();
   std::string SummaryJson() const;
+  uint64_t StateHash() const;
 
   Options m_options;
   std::unique_ptr<eng::World> m_world;
   std::unique_ptr<eng::CanvasRender> m_canvasRender;
   cBot* m_bot = nullptr;
+  std::vector<std::string> m_progression;  // "Start:Level_01", "Complete:Level_01", ...
   long m_frames = 0;
   double m_msTotal = 0.0;
   double m_msMax = 0.0;

@@ -27,6 +27,18 @@ void cBot::Update() {
     m_lastState = static_cast<int>(state);
   }
 
+  if (m_Idle) {
+    // A few frames of stick, enough to start the timer, then nothing.
+    if (state == eState::GAMEPLAY && m_nudgeFrames < 3) {
+      ++m_nudgeFrames;
+      cCrowdLeader* leader = cCrowdLeader::PlayerLeader();
+      if (leader) Steer(leader->GetTransform().Position(), leader->GetTransform().Position() + glm::vec3(1, 0, 0));
+    } else {
+      Release();
+    }
+    return;
+  }
+
   if (state == eState::LEVEL_COMPLETE || state == eState::DEAD) {
     Release();
     // The results page's "next" / "retry" until that page exists: the same call its

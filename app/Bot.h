@@ -25,6 +25,11 @@ class cBot : public eng::Component {
 
   int LevelsWon() const { return m_levelsWon; }
   int LevelsLost() const { return m_levelsLost; }
+  // Levels that ended, won or lost.
+  int LevelsEnded() const { return m_levelsWon + m_levelsLost; }
+  double LastEndTime() const { return m_endedAt; }  // [Unit: s] unscaled
+  // Idle: one short nudge that starts the level timer, then hands off.
+  bool m_Idle = false;
 
  private:
   void Steer(const glm::vec3& from, const glm::vec3& to);
@@ -36,6 +41,7 @@ class cBot : public eng::Component {
   int m_levelsWon = 0;
   int m_levelsLost = 0;
   int m_lastState = -1;
+  int m_nudgeFrames = 0;
 };
 
 }  // namespace app

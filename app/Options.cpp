@@ -16,6 +16,8 @@ const char* UsageText() {
   --assets DIR        folder the assets are read from
   --size WxH          window or offscreen size (default 1080x1920)
   --bot               a scripted player plays through touch events
+  --bot-levels N      quit once the bot has seen N levels end
+  --bot-idle          the bot nudges the joystick once, then stands still
   --screenshot FILE   render offscreen and write frame --at-frame as PNG, then exit
   --at-frame N        frame of the screenshot (default 1)
   --log-level L       debug, info, warning, error or off (default info)
@@ -53,6 +55,11 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& o) {
     std::string_view v;
     if (a == "--headless") o.headless = true;
     else if (a == "--bot") o.bot = true;
+    else if (a == "--bot-idle") o.bot = o.botIdle = true;
+    else if (a == "--bot-levels") {
+      if (!value(v) || !ParseNumber(v, o.botLevels) || o.botLevels < 1) return "--bot-levels needs a whole number >= 1";
+      o.bot = true;
+    }
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--frames") {
       if (!value(v) || !ParseNumber(v, o.frames) || o.frames < 0) return "--frames needs a whole number >= 0";

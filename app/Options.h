@@ -16,6 +16,8 @@ struct Options {
   std::string assetsDir;        // empty: ./assets, then the folder beside the executable
   int width = 1080, height = 1920;
   bool bot = false;
+  int botLevels = -1;           // quit once the bot has seen this many levels end (-1: never)
+  bool botIdle = false;         // the bot nudges the joystick once, then stands still
   std::string screenshot;       // write a PNG of frame atFrame and exit
   long atFrame = 1;
   std::string logLevel = "info";

@@ -34,7 +34,14 @@
 #include "engine/physics/Rigidbody.h"
 #include "foundation/Main.h"
 #include "foundation/config/RegisterConfigurations.h"
+#include "gameplay/ai/AICrowd.h"
+#include "gameplay/ai/AICrowdManager.h"
+#include "gameplay/ai/CrowdAI.h"
+#include "gameplay/ai/NavMeshSamplingManager.h"
 #include "gameplay/crowd/CrowdLeader.h"
+#include "gameplay/level/LevelManager.h"
+#include "gameplay/level/LevelObject.h"
+#include "gameplay/pools/PoolManager.h"
 #include "gameplay/crowd/CrowdMember.h"
 #include "gameplay/crowd/CrowdMovement.h"
 #include "gameplay/run/PrototypeGameManager.h"
@@ -261,6 +268,53 @@ struct Game {
   int Members() const { return crowd->MemberCount(); }
 };
 
+// Game with AI crowds and wanderers spawned by the game's own manager from the shipped types.
+struct GameWithAI : Game {
+  int aiCrowds = 0;
+  int aiCharacters = 0;
+  static constexpr int kCrowdSize = 20;
+  static constexpr int kWanderers = 50;
+
+  void Setup(eng::NavMesh& mesh, const std::vector<glm::vec3>& starts) {
+    Game::Setup(mesh, starts);
+    const eng::LogLevel quiet = eng::Log::StderrLevel();
+    eng::Log::SetStderrLevel(eng::LogLevel::Off);
+    auto* levelHolder = world->CreateGameObject("Levels");
+    levelHolder->SetActive(false);
+    auto* levels = levelHolder->AddComponent<cLevelManager>();
+    levelHolder->SetActive(true);
+    auto data = std::make_shared<cLevelObject>();
+    auto* poolObject = world->CreateGameObject("Pools");
+    poolObject->SetActive(false);
+    auto* pools = poolObject->AddComponent<cPoolManager>();
+    pools->m_AICrowds = {eng::Assets::LoadTemplate("templates/crowds/AICrowd.json"), 8};
+    poolObject->SetActive(true);
+    pools->Restart(true);
+    auto* ai = world->CreateGameObject("AICrowdManager");
+    ai->SetActive(false);
+    ai->AddComponent<cNavMeshSamplingManager>();
+    auto* manager = ai->AddComponent<cAICrowdManager>();
+    ai->SetActive(true);
+    std::vector<std::shared_ptr<cCharacterUnit>> units;
+    for (const auto& [id, unit] : manager->m_CharacterUnits)
+      if (!unit->FeverCharacter()) units.push_back(unit);
+    for (size_t i = 0; i < units.size(); ++i)
+      data->m_Wanderers.push_back({units[i], kWanderers / int(units.size()) + (int(i) < kWanderers % int(units.size())), 3.0f, 0});
+    levels->CurrentLevelData = data;
+    for (int i = 0; i < aiCrowds; ++i) manager->SpawnCrowd(units[size_t(i) % units.size()], kCrowdSize, 3.0f, 6.0f, 1.5f);
+    manager->SpawnWanderers();
+    world->Tick(kDt);
+    world->Tick(kDt);
+    aiCharacters = int(world->FindObjectsOfType<cCrowdAI>(false).size()) - static_cast<int>(starts.size());
+    eng::Log::SetStderrLevel(quiet);
+  }
+};
+
+template <int Crowds>
+struct GameWithAICrowds : GameWithAI {
+  GameWithAICrowds() { aiCrowds = Crowds; }
+};
+
 template <class Sim>
 double MeanError(const Sim& sim, const std::vector<glm::vec3>& targets) {
   if constexpr (requires { sim.OwnError(); }) {
@@ -303,11 +357,18 @@ void BM_CrowdStep(benchmark::State& state) {
   }
   state.counters["agents"] = n;
   state.counters["mean_err_m"] = MeanError(sim, targets);
+  // Every run carries every counter (the CSV writer insists): 0 where there is no AI.
+  int aiCharacters = 0;
+  if constexpr (requires { sim.aiCharacters; }) aiCharacters = sim.aiCharacters;
+  state.counters["ai_chars"] = aiCharacters;
 }
 
 BENCHMARK_TEMPLATE(BM_CrowdStep, Ours)->Arg(100)->Arg(400)->Arg(1600)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_CrowdStep, DtCrowd)->Arg(100)->Arg(400)->Arg(1600)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_CrowdStep, DtCrowdThrottled)->Arg(100)->Arg(400)->Arg(1600)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_CrowdStep, Game)->Arg(100)->Arg(400)->Arg(1600)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_CrowdStep, GameWithAICrowds<0>)->Name("BM_GameWithAI/crowds:0")->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_CrowdStep, GameWithAICrowds<4>)->Name("BM_GameWithAI/crowds:4")->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_CrowdStep, GameWithAICrowds<8>)->Name("BM_GameWithAI/crowds:8")->Arg(100)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "engine/canvas/CanvasRender.h"
 
+#include <glm/gtc/matrix_inverse.hpp>
+
+#include "engine/render/RenderComponents.h"
+
 #include <algorithm>
 
 #include "engine/canvas/Canvas.h"
@@ -98,10 +102,23 @@ void CanvasRender::Render(Renderer& renderer) {
   m_passes = 0;
   const std::vector<Canvas*> canvases = CanvasesInDrawOrder();
   if (m_data.size() < canvases.size()) m_data.resize(canvases.size());
+  std::set<const Canvas*> worldCanvases;
   for (size_t i = 0; i < canvases.size(); ++i) {
-    canvases[i]->BuildDrawData(m_data[i]);
+    // A world-space canvas nobody gave a camera is seen through the main camera,
+    // like the rest of the world; it follows that camera frame by frame.
+    Canvas* canvas = canvases[i];
+    if (canvas->Mode() == RenderMode::WorldSpace && (!canvas->EventCamera() || m_worldCanvases.count(canvas))) {
+      if (CameraComponent* main = CameraComponent::Main()) {
+        Camera& cam = main->GetCamera();
+        canvas->SetCamera(CanvasCamera::From(cam.ViewProjection(), glm::inverse(cam.WorldToCamera()),
+                                             {cam.PixelWidth(), cam.PixelHeight()}));
+        worldCanvases.insert(canvas);
+      }
+    }
+    canvas->BuildDrawData(m_data[i]);
     Draw(renderer, m_data[i]);
   }
+  m_worldCanvases = std::move(worldCanvases);
 }
 
 const std::shared_ptr<Texture>& CanvasRender::TextureFor(CanvasTextureId id) {

@@ -26,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <set>
 #include <vector>
 
 #include "engine/canvas/CanvasDraw.h"
@@ -81,6 +82,8 @@ class CanvasRender {
   RenderSystem* m_system = nullptr;
   EventToken m_token = 0;
   int m_passes = 0;
+  // World-space canvases this renderer points at the main camera every frame.
+  std::set<const Canvas*> m_worldCanvases;
 };
 
 }  // namespace eng

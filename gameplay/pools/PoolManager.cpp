@@ -5,6 +5,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "foundation/Main.h"
+#include "gameplay/ai/AICrowd.h"
 #include "gameplay/crowd/CrowdMember.h"
 #include "gameplay/crowd/CrowdMovement.h"
 #include "gameplay/level/CharacterUnit.h"
@@ -71,14 +72,14 @@ void cPoolManager::Restart(bool fromload) {
   for (cPFXPool& p : m_PFXPools) p.Pool().Restart();
 }
 
-cCrowdMovement* cPoolManager::GetAICrowd() {
+cAICrowd* cPoolManager::GetAICrowd() {
   if (!m_AICrowdPool.GetPrefab()) {
     eng::Log::Error("cPoolManager.GetAICrowd: there is no crowd pool (no template, or not built yet)");
     return nullptr;
   }
   eng::GameObject* go = m_AICrowdPool.GetFree();
-  cCrowdMovement* crowd = go ? go->GetComponent<cCrowdMovement>() : nullptr;
-  if (go && !crowd) eng::Log::Error("cPoolManager.GetAICrowd: " + go->Name() + " has no crowd formation");
+  cAICrowd* crowd = go ? go->GetComponent<cAICrowd>() : nullptr;
+  if (go && !crowd) eng::Log::Error("cPoolManager.GetAICrowd: " + go->Name() + " has no cAICrowd");
   return crowd;
 }
 

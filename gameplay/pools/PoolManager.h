@@ -18,6 +18,8 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Component.h"
 #include "foundation/pools/ObjectPool.h"
+// Complete, so callers that only know the formation can take the crowd as one.
+#include "gameplay/ai/AICrowd.h"
 #include "gameplay/pools/PooledPFX.h"
 
 class cCharacterUnit;
@@ -70,7 +72,7 @@ class cPoolManager : public eng::Component {
 
   void Restart(bool fromload);
   // A free AI crowd container (switched off; the spawner places and activates it), or null.
-  cCrowdMovement* GetAICrowd();
+  cAICrowd* GetAICrowd();
   void CreateAICharacterPool(const std::shared_ptr<cCharacterUnit>& character);
   bool HasCharacterPool(const cCharacterUnit* character) const;
   // A free member of that type, typed and reset (OnSpawn), switched off; null (logged) for a

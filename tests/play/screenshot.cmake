@@ -1,34 +1,20 @@
-# Renders the first level offscreen at frame 120 and compares it with the committed
+# Renders the game offscreen at a frame and compares it with the committed
 # reference (tests/fixtures/play/screenshot/level01_frame120.png; see the README
 # beside it). On a difference the actual image and the difference image stay in WORK.
 # Re-record after an intended change of the look: CROWD_BLESS=1 ctest -R play.screenshot
 # (or cmake -DCROWD_BLESS=1 ... -P screenshot.cmake).
+# AT_FRAME (default 120) and EXTRA (more options, e.g. --bot) choose the moment.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-set(actual ${WORK}/level01_frame120.png)
-
-# The main scene needs the camera rig, the quality manager and the visuals
-# (presentation_objects.json). Until the scene has them, run on a copy of the assets
-# with those objects appended.
-file(READ ${ASSETS}/scenes/Main.json scene)
-if(NOT scene MATCHES "cCameraManager")
-  message(STATUS "Main.json has no camera rig yet: adding ${OBJECTS} to a copy of the assets")
-  file(COPY ${ASSETS}/ DESTINATION ${WORK}/assets)
-  file(READ ${OBJECTS} objects)
-  string(JSON count LENGTH "${scene}" objects)
-  string(JSON extra LENGTH "${objects}")
-  math(EXPR last "${extra} - 1")
-  foreach(i RANGE ${last})
-    string(JSON object GET "${objects}" ${i})
-    string(JSON scene SET "${scene}" objects ${count} "${object}")
-    math(EXPR count "${count} + 1")
-  endforeach()
-  file(WRITE ${WORK}/assets/scenes/Main.json "${scene}")
-  set(ASSETS ${WORK}/assets)
+if(NOT AT_FRAME)
+  set(AT_FRAME 120)
 endif()
+get_filename_component(shot ${REFERENCE} NAME_WE)
+set(actual ${WORK}/${shot}.png)
+
 set(ENV{SDL_VIDEODRIVER} offscreen)
 set(ENV{SDL_AUDIODRIVER} dummy)
-execute_process(COMMAND ${EXE} --headless --screenshot ${actual} --at-frame 120 --seed 7
+execute_process(COMMAND ${EXE} --headless --screenshot ${actual} --at-frame ${AT_FRAME} --seed 7 ${EXTRA}
                         --assets ${ASSETS} --data-dir ${WORK}/data
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
 if(NOT rc EQUAL 0)
@@ -50,10 +36,10 @@ if(CROWD_BLESS OR "$ENV{CROWD_BLESS}" STREQUAL "1")
 endif()
 set(ENV{CROWD_COMPARE_ACTUAL} ${actual})
 set(ENV{CROWD_COMPARE_REFERENCE} ${REFERENCE})
-set(ENV{CROWD_COMPARE_DIFF} ${WORK}/level01_frame120.diff.png)
+set(ENV{CROWD_COMPARE_DIFF} ${WORK}/${shot}.diff.png)
 execute_process(COMMAND ${COMPARE} --gtest_filter=ScreenshotCompare.ActualMatchesReference
   RESULT_VARIABLE crc OUTPUT_VARIABLE cout ERROR_VARIABLE cerr)
 if(NOT crc EQUAL 0)
   message(FATAL_ERROR "the screenshot differs from the reference; actual ${actual}, difference "
-                      "${WORK}/level01_frame120.diff.png\n${cout}\n${cerr}")
+                      "${WORK}/${shot}.diff.png\n${cout}\n${cerr}")
 endif()
