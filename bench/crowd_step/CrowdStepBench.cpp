@@ -367,8 +367,8 @@ BENCHMARK_TEMPLATE(BM_CrowdStep, Ours)->Arg(100)->Arg(400)->Arg(1600)->Unit(benc
 BENCHMARK_TEMPLATE(BM_CrowdStep, DtCrowd)->Arg(100)->Arg(400)->Arg(1600)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_CrowdStep, DtCrowdThrottled)->Arg(100)->Arg(400)->Arg(1600)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_CrowdStep, Game)->Arg(100)->Arg(400)->Arg(1600)->Unit(benchmark::kMicrosecond);
-BENCHMARK_TEMPLATE(BM_CrowdStep, GameWithAICrowds<0>)->Name("BM_GameWithAI/crowds:0")->Arg(100)->Unit(benchmark::kMicrosecond);
-BENCHMARK_TEMPLATE(BM_CrowdStep, GameWithAICrowds<4>)->Name("BM_GameWithAI/crowds:4")->Arg(100)->Unit(benchmark::kMicrosecond);
-BENCHMARK_TEMPLATE(BM_CrowdStep, GameWithAICrowds<8>)->Name("BM_GameWithAI/crowds:8")->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_CrowdStep, GameWithAICrowds<0>)->Name("BM_GameWithAI/crowds:0")->Arg(100)->Arg(400)->Arg(1600)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_CrowdStep, GameWithAICrowds<4>)->Name("BM_GameWithAI/crowds:4")->Arg(100)->Arg(400)->Arg(1600)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_CrowdStep, GameWithAICrowds<8>)->Name("BM_GameWithAI/crowds:8")->Arg(100)->Arg(400)->Arg(1600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -68,6 +68,13 @@ void Transform::SetRotation(const glm::quat& r) {
 glm::vec3 Transform::EulerAngles() const { return detail::EulerDegreesFromQuat(Rotation()); }
 void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(detail::QuatFromEulerDegrees(d)); }
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& r) {
+  if (!m_parent) {
+    // A root's world values are its local ones: one change, one dirty walk.
+    m_localPosition = p;
+    m_localRotation = r;
+    MarkDirty();
+    return;
+  }
   SetPosition(p);
   SetRotation(r);
 }
@@ -76,11 +83,16 @@ glm::vec3 Transform::Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
 glm::vec3 Transform::Right() const { return Rotation() * glm::vec3(1, 0, 0); }
 glm::vec3 Transform::Up() const { return Rotation() * glm::vec3(0, 1, 0); }
 
-void Transform::SetForward(const glm::vec3& forward) {
-  if (glm::dot(forward, forward) < 1e-12f) return;
+glm::quat Transform::LookRotation(const glm::vec3& forward) {
+  if (glm::dot(forward, forward) < 1e-12f) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
   const glm::vec3 f = glm::normalize(forward);
   const glm::vec3 up = std::abs(f.y) > 0.9999f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-  SetRotation(glm::quatLookAtLH(f, up));
+  return glm::quatLookAtLH(f, up);
+}
+
+void Transform::SetForward(const glm::vec3& forward) {
+  if (glm::dot(forward, forward) < 1e-12f) return;
+  SetRotation(LookRotation(forward));
 }
 
 const glm::mat4& Transform::LocalToWorldMatrix() const {

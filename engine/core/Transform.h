@@ -43,6 +43,8 @@ class Transform : public Component {
   glm::vec3 Right() const;
   glm::vec3 Up() const;
   void SetForward(const glm::vec3& forward);  // keeps world up as up
+  // The world rotation that SetForward gives (identity for a zero vector).
+  static glm::quat LookRotation(const glm::vec3& forward);
 
   const glm::mat4& LocalToWorldMatrix() const;
   glm::mat4 WorldToLocalMatrix() const;

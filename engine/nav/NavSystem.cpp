@@ -119,17 +119,19 @@ void NavSystem::Step(float dt) {
     if (!agents.OnMesh(a.m_handle)) continue;
     const glm::vec3 p = agents.Position(a.m_handle);
     Transform& t = a.GetTransform();
-    if (p != a.m_written) {
-      t.SetPosition(p);
-      a.m_written = p;
-    }
+    const bool moved = p != a.m_written;
+    bool turned = false;
+    glm::vec3 f(0.0f);
     if (a.updateRotation) {
-      const glm::vec3 f = agents.Forward(a.m_handle);
-      if (f != a.m_facing && (f.x != 0.0f || f.z != 0.0f)) {
-        t.SetForward(f);
-        a.m_facing = f;
-      }
+      f = agents.Forward(a.m_handle);
+      turned = f != a.m_facing && (f.x != 0.0f || f.z != 0.0f);
     }
+    // One transform change per agent and step: thousands of them every frame.
+    if (moved && turned) t.SetPositionAndRotation(p, Transform::LookRotation(f));
+    else if (moved) t.SetPosition(p);
+    else if (turned) t.SetRotation(Transform::LookRotation(f));
+    if (moved) a.m_written = p;
+    if (turned) a.m_facing = f;
   }
 }
 
