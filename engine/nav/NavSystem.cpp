@@ -11,10 +11,6 @@
 namespace eng {
 
 namespace {
-std::map<const World*, std::unique_ptr<NavSystem>>& Registry() {
-  static std::map<const World*, std::unique_ptr<NavSystem>> r;
-  return r;
-}
 inline uint32_t UserIndex(uint64_t u) { return static_cast<uint32_t>(u & 0xffffffffu); }
 inline uint32_t UserGeneration(uint64_t u) { return static_cast<uint32_t>(u >> 32); }
 // Squared distance below which a transform counts as where the system left it. [Unit: m^2]
@@ -34,32 +30,6 @@ NavSystem::~NavSystem() {
   m_mesh.reset();
 }
 
-NavSystem& NavSystem::Acquire(World& world) {
-  auto& r = Registry();
-  auto it = r.find(&world);
-  if (it == r.end()) {
-    it = r.emplace(&world, std::unique_ptr<NavSystem>(new NavSystem(world))).first;
-    world.AddSystem(it->second.get());
-  }
-  ++it->second->m_users;
-  return *it->second;
-}
-
-void NavSystem::Release(World& world) {
-  auto& r = Registry();
-  auto it = r.find(&world);
-  if (it == r.end()) return;
-  if (--it->second->m_users > 0) return;
-  world.RemoveSystem(it->second.get());
-  r.erase(it);
-}
-
-NavSystem* NavSystem::Find(const World* world) {
-  if (!world) return nullptr;
-  auto& r = Registry();
-  auto it = r.find(world);
-  return it == r.end() ? nullptr : it->second.get();
-}
 
 uint64_t NavSystem::Register(NavMeshAgent* agent) {
   uint32_t index;

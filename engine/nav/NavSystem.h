@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/SharedWorldSystem.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavAgents.h"
 #include "engine/nav/NavMesh.h"
@@ -26,12 +27,9 @@ namespace eng {
 class NavMeshAgent;
 class NavMeshSurface;
 
-class NavSystem final : public WorldSystem {
+class NavSystem final : public WorldSystem, public SharedWorldSystem<NavSystem> {
  public:
-  static NavSystem& Acquire(World& world);
-  static void Release(World& world);
-  static NavSystem* Find(const World* world);
-  static NavSystem* Current() { return Find(World::CurrentOrNull()); }
+  // Acquire / Release / Find / Current: see SharedWorldSystem.
   ~NavSystem() override;
 
   NavMesh& Mesh() { return *m_mesh; }
@@ -53,6 +51,7 @@ class NavSystem final : public WorldSystem {
   void OnMeshChanged();
 
  private:
+  friend class SharedWorldSystem<NavSystem>;
   explicit NavSystem(World& world);
 
   struct Entry {
@@ -67,7 +66,6 @@ class NavSystem final : public WorldSystem {
   Ref<NavMeshSurface> m_surface;
   std::vector<Entry> m_entries;
   std::vector<uint32_t> m_free;
-  int m_users = 0;
 };
 
 }  // namespace eng

@@ -12,10 +12,6 @@
 namespace eng {
 
 namespace {
-std::map<const World*, std::unique_ptr<PhysicsSystem>>& Registry() {
-  static std::map<const World*, std::unique_ptr<PhysicsSystem>> r;
-  return r;
-}
 
 inline uint32_t UserIndex(uint64_t user) { return static_cast<uint32_t>(user & 0xffffffffu); }
 inline uint32_t UserGeneration(uint64_t user) { return static_cast<uint32_t>(user >> 32); }
@@ -34,32 +30,6 @@ PhysicsSystem::PhysicsSystem(World& world) : m_world(&world) {
 
 PhysicsSystem::~PhysicsSystem() = default;
 
-PhysicsSystem& PhysicsSystem::Acquire(World& world) {
-  auto& r = Registry();
-  auto it = r.find(&world);
-  if (it == r.end()) {
-    it = r.emplace(&world, std::unique_ptr<PhysicsSystem>(new PhysicsSystem(world))).first;
-    world.AddSystem(it->second.get());
-  }
-  ++it->second->m_users;
-  return *it->second;
-}
-
-void PhysicsSystem::Release(World& world) {
-  auto& r = Registry();
-  auto it = r.find(&world);
-  if (it == r.end()) return;
-  if (--it->second->m_users > 0) return;
-  world.RemoveSystem(it->second.get());
-  r.erase(it);
-}
-
-PhysicsSystem* PhysicsSystem::Find(const World* world) {
-  if (!world) return nullptr;
-  auto& r = Registry();
-  auto it = r.find(world);
-  return it == r.end() ? nullptr : it->second.get();
-}
 
 bool PhysicsSystem::SetLayersCollide(std::string_view a, std::string_view b, bool collide) {
   const int la = m_physics.LayerFromName(a), lb = m_physics.LayerFromName(b);

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/SharedWorldSystem.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -37,14 +38,11 @@ namespace eng {
 
 class Collider;
 
-class PhysicsSystem final : public WorldSystem {
+class PhysicsSystem final : public WorldSystem, public SharedWorldSystem<PhysicsSystem> {
  public:
   // ---- 1. lifetime
-  static PhysicsSystem& Acquire(World& world);
-  static void Release(World& world);
-  // Null when nothing in the world uses physics.
-  static PhysicsSystem* Find(const World* world);
-  static PhysicsSystem* Current() { return Find(World::CurrentOrNull()); }
+  // Acquire / Release / Find / Current: see SharedWorldSystem (Find is null when
+  // nothing in the world uses physics).
   ~PhysicsSystem() override;
 
   PhysicsWorld& Physics() { return m_physics; }
@@ -65,6 +63,7 @@ class PhysicsSystem final : public WorldSystem {
   Collider* FromUser(uint64_t user) const;
 
  private:
+  friend class SharedWorldSystem<PhysicsSystem>;
   explicit PhysicsSystem(World& world);
   void Deliver(const TriggerEvent& e);
 
@@ -78,7 +77,6 @@ class PhysicsSystem final : public WorldSystem {
   std::vector<Entry> m_entries;
   std::vector<uint32_t> m_free;
   std::vector<TriggerEvent> m_events;
-  int m_users = 0;
   int m_steps = 0;
 };
 
