@@ -1,5 +1,9 @@
 #include "app/Rendering.h"
 
+#include "engine/gui/Gui.h"
+#include "engine/gui/GuiAlertPresenter.h"
+#include "engine/platform/NativeAlertPresenter.h"
+
 #include <SDL.h>
 #include <fmt/format.h>
 
@@ -125,6 +129,10 @@ int RunWindow(const Options& options, eng::World& world, const FrameFn& frame, c
   render.UseContext(ctx.get());
   g_drewWithGl = true;
   eng::Canvas::SetScreenSize(ctx->Size());
+  // Native alerts show as modals over the game while the window is open.
+  eng::Gui gui(ctx->Window());
+  auto alerts = std::make_shared<eng::GuiAlertPresenter>();
+  eng::NativeAlerts::SetPresenter(alerts);
 
   FrameLimiter limiter;
   double last = Now();
@@ -137,6 +145,7 @@ int RunWindow(const Options& options, eng::World& world, const FrameFn& frame, c
       if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
         eng::Canvas::SetScreenSize(ctx->Size());
       if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12 && !e.key.repeat) screenshot = true;
+      if (gui.ProcessEvent(e)) continue;  // a modal or a GUI window takes it
       OnSdlEvent(e);
     }
     if (!running) break;
@@ -144,6 +153,9 @@ int RunWindow(const Options& options, eng::World& world, const FrameFn& frame, c
     frame(float(now - last));
     last = now;
     ++frames;
+    gui.BeginFrame();
+    alerts->Draw();
+    gui.EndFrame();
     if (screenshot) {
       Save(*ctx, NextScreenshotPath());
       screenshot = false;
@@ -151,6 +163,7 @@ int RunWindow(const Options& options, eng::World& world, const FrameFn& frame, c
     ctx->Present();
     limiter.Wait(eng::Application::TargetFrameRate());
   }
+  eng::NativeAlerts::SetPresenter(nullptr);
   render.UseContext(nullptr);  // GPU objects go while their context still exists
   return 0;
 }
