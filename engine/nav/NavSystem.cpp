@@ -11,8 +11,6 @@
 namespace eng {
 
 namespace {
-inline uint32_t UserIndex(uint64_t u) { return static_cast<uint32_t>(u & 0xffffffffu); }
-inline uint32_t UserGeneration(uint64_t u) { return static_cast<uint32_t>(u >> 32); }
 // Squared distance below which a transform counts as where the system left it. [Unit: m^2]
 constexpr float kMovedEpsilon2 = 1e-6f;
 }  // namespace
@@ -31,38 +29,9 @@ NavSystem::~NavSystem() {
 }
 
 
-uint64_t NavSystem::Register(NavMeshAgent* agent) {
-  uint32_t index;
-  if (!m_free.empty()) {
-    index = m_free.back();
-    m_free.pop_back();
-  } else {
-    index = static_cast<uint32_t>(m_entries.size());
-    m_entries.emplace_back();
-  }
-  Entry& e = m_entries[index];
-  e.generation = e.generation + 1 == 0 ? 1 : e.generation + 1;
-  e.agent = agent;
-  e.raw = agent;
-  e.used = true;
-  return (uint64_t(e.generation) << 32) | index;
-}
-
-void NavSystem::Unregister(uint64_t user) {
-  const uint32_t index = UserIndex(user);
-  if (index >= m_entries.size()) return;
-  Entry& e = m_entries[index];
-  if (!e.used || e.generation != UserGeneration(user)) return;
-  e = Entry{{}, nullptr, e.generation, false};
-  m_free.push_back(index);
-}
-
-NavMeshAgent* NavSystem::FromUser(uint64_t user) const {
-  const uint32_t index = UserIndex(user);
-  if (index >= m_entries.size()) return nullptr;
-  const Entry& e = m_entries[index];
-  return e.used && e.generation == UserGeneration(user) ? e.raw : nullptr;
-}
+uint64_t NavSystem::Register(NavMeshAgent* agent) { return m_agentIds.Add(agent); }
+void NavSystem::Unregister(uint64_t user) { m_agentIds.Remove(user); }
+NavMeshAgent* NavSystem::FromUser(uint64_t user) const { return m_agentIds.Get(user); }
 
 void NavSystem::SetActiveSurface(NavMeshSurface* s) { m_surface = s; }
 
@@ -72,21 +41,18 @@ void NavSystem::PostUpdate() { Step(Time::DeltaTime()); }
 
 void NavSystem::Step(float dt) {
   NavAgents& agents = *m_agents;
-  for (const Entry& e : m_entries) {
-    if (!e.used || !e.raw->InSystem()) continue;
-    NavMeshAgent& a = *e.raw;
+  m_agentIds.ForEach([&](NavMeshAgent& a) {
+    if (!a.InSystem()) return;
     const glm::vec3 p = a.GetTransform().Position();
     const glm::vec3 d = p - a.m_written;
     if (glm::dot(d, d) > kMovedEpsilon2) {
       agents.Warp(a.m_handle, p);
       a.m_written = p;
     }
-  }
+  });
   if (dt > 0.0f) agents.Step(dt);
-  for (const Entry& e : m_entries) {
-    if (!e.used || !e.raw->InSystem()) continue;
-    NavMeshAgent& a = *e.raw;
-    if (!agents.OnMesh(a.m_handle)) continue;
+  m_agentIds.ForEach([&](NavMeshAgent& a) {
+    if (!a.InSystem() || !agents.OnMesh(a.m_handle)) return;
     const glm::vec3 p = agents.Position(a.m_handle);
     Transform& t = a.GetTransform();
     const bool moved = p != a.m_written;
@@ -102,7 +68,7 @@ void NavSystem::Step(float dt) {
     else if (turned) t.SetRotation(Transform::LookRotation(f));
     if (moved) a.m_written = p;
     if (turned) a.m_facing = f;
-  }
+  });
 }
 
 }  // namespace eng

@@ -18,6 +18,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/SharedWorldSystem.h"
+#include "engine/core/SlotTable.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavAgents.h"
 #include "engine/nav/NavMesh.h"
@@ -54,18 +55,11 @@ class NavSystem final : public WorldSystem, public SharedWorldSystem<NavSystem> 
   friend class SharedWorldSystem<NavSystem>;
   explicit NavSystem(World& world);
 
-  struct Entry {
-    Ref<NavMeshAgent> agent;
-    NavMeshAgent* raw = nullptr;  // valid while used (unregistered in OnDestroy)
-    uint32_t generation = 0;
-    bool used = false;
-  };
   World* m_world;
   std::unique_ptr<NavMesh> m_mesh;
   std::unique_ptr<NavAgents> m_agents;
   Ref<NavMeshSurface> m_surface;
-  std::vector<Entry> m_entries;
-  std::vector<uint32_t> m_free;
+  SlotTable<NavMeshAgent> m_agentIds;
 };
 
 }  // namespace eng

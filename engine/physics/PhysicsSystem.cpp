@@ -11,12 +11,6 @@
 
 namespace eng {
 
-namespace {
-
-inline uint32_t UserIndex(uint64_t user) { return static_cast<uint32_t>(user & 0xffffffffu); }
-inline uint32_t UserGeneration(uint64_t user) { return static_cast<uint32_t>(user >> 32); }
-}  // namespace
-
 PhysicsSystem::PhysicsSystem(World& world) : m_world(&world) {
   for (int i = 1; i < Layers::kCount && i < kPhysicsLayerCount; ++i) {
     const std::string& name = Layers::LayerToName(i);
@@ -41,50 +35,20 @@ bool PhysicsSystem::SetLayersCollide(std::string_view a, std::string_view b, boo
   return true;
 }
 
-uint64_t PhysicsSystem::Register(Collider* collider) {
-  uint32_t index;
-  if (!m_free.empty()) {
-    index = m_free.back();
-    m_free.pop_back();
-  } else {
-    index = static_cast<uint32_t>(m_entries.size());
-    m_entries.emplace_back();
-  }
-  Entry& e = m_entries[index];
-  e.generation = e.generation + 1 == 0 ? 1 : e.generation + 1;
-  e.collider = collider;
-  e.used = true;
-  return (uint64_t(e.generation) << 32) | index;
-}
-
-void PhysicsSystem::Unregister(uint64_t user) {
-  const uint32_t index = UserIndex(user);
-  if (index >= m_entries.size()) return;
-  Entry& e = m_entries[index];
-  if (!e.used || e.generation != UserGeneration(user)) return;
-  e.used = false;
-  e.collider.Reset();
-  m_free.push_back(index);
-}
-
-Collider* PhysicsSystem::FromUser(uint64_t user) const {
-  const uint32_t index = UserIndex(user);
-  if (index >= m_entries.size()) return nullptr;
-  const Entry& e = m_entries[index];
-  if (!e.used || e.generation != UserGeneration(user)) return nullptr;
-  return e.collider.Get();
-}
+uint64_t PhysicsSystem::Register(Collider* collider) { return m_colliderIds.Add(collider); }
+void PhysicsSystem::Unregister(uint64_t user) { m_colliderIds.Remove(user); }
+Collider* PhysicsSystem::FromUser(uint64_t user) const { return m_colliderIds.Get(user); }
 
 void PhysicsSystem::FixedStep(float dt) {
   // Index loops: a call-back may register colliders (the vector may grow).
-  for (size_t i = 0; i < m_entries.size(); ++i)
-    if (m_entries[i].used)
-      if (Collider* c = m_entries[i].collider.Get(); c && c->InWorld()) c->SyncToPhysics();
+  m_colliderIds.ForEach([](Collider& c) {
+    if (c.InWorld()) c.SyncToPhysics();
+  });
   m_physics.Step(dt);
   ++m_steps;
-  for (size_t i = 0; i < m_entries.size(); ++i)
-    if (m_entries[i].used)
-      if (Collider* c = m_entries[i].collider.Get(); c && c->InWorld()) c->SyncFromPhysics();
+  m_colliderIds.ForEach([](Collider& c) {
+    if (c.InWorld()) c.SyncFromPhysics();
+  });
 
   m_physics.DrainTriggerEvents(m_events);
   // Delivered from a copy: call-backs that switch colliders off queue new events.

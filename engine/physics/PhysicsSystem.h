@@ -31,6 +31,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/SharedWorldSystem.h"
+#include "engine/core/SlotTable.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -67,15 +68,9 @@ class PhysicsSystem final : public WorldSystem, public SharedWorldSystem<Physics
   explicit PhysicsSystem(World& world);
   void Deliver(const TriggerEvent& e);
 
-  struct Entry {
-    Ref<Collider> collider;
-    uint32_t generation = 0;
-    bool used = false;
-  };
   World* m_world;
   PhysicsWorld m_physics;
-  std::vector<Entry> m_entries;
-  std::vector<uint32_t> m_free;
+  SlotTable<Collider> m_colliderIds;
   std::vector<TriggerEvent> m_events;
   int m_steps = 0;
 };
