@@ -63,10 +63,14 @@ function(crowd_room_tests name dir)
   add_executable(${name} ${srcs})
   crowd_link(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock test_support)
-  gtest_discover_tests(${name}
-    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT "CROWD_ASSETS=${CMAKE_SOURCE_DIR}/assets;CROWD_FIXTURES=${CMAKE_SOURCE_DIR}/tests/fixtures;${CROWD_TEST_ENV}"
-    DISCOVERY_TIMEOUT 60)
+  # test_support knows the assets and fixtures folders; CROWD_TEST_ENV is at most one
+  # VAR=value (discovered tests' properties cannot carry a list).
+  if(CROWD_TEST_ENV)
+    gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+      PROPERTIES ENVIRONMENT "${CROWD_TEST_ENV}" DISCOVERY_TIMEOUT 60)
+  else()
+    gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()
 
 # Adds outside libraries (Debian packages) that a room uses, whether or not the

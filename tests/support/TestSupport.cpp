@@ -26,9 +26,11 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(m_path, ec);
 }
 
-static std::filesystem::path FromEnv(const char* name, const char* fallback) {
-  if (const char* v = std::getenv(name)) return v;
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / fallback;
+// The build tells where the source tree is; an environment variable may point
+// elsewhere (a copy of the assets, say).
+static std::filesystem::path FromEnv(const char* name, const char* inSource) {
+  if (const char* v = std::getenv(name); v && *v) return v;
+  return std::filesystem::path(CROWD_SOURCE_DIR) / inSource;
 }
 
 std::filesystem::path AssetsDir() { return FromEnv("CROWD_ASSETS", "assets"); }
