@@ -151,6 +151,11 @@ def panels():
         c.fill(rounded_box(inset, inset, 128 - inset, 128 - inset, max(8, 48 - inset)), (255, 255, 255, 22))
     c.save("panel/Shadow.png")
 
+    # Bars (timer fill, progress): a small radius, so a thin bar keeps round ends.
+    c = Canvas(64, 64)
+    c.fill(rounded_box(0, 0, 64, 64, 26), (255, 255, 255, 255))
+    c.save("panel/Bar.png")
+
     c = Canvas(128, 128)
     c.fill(disc(64, 64, 63), (255, 255, 255, 255))
     c.save("panel/Circle.png")
