@@ -10,11 +10,19 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "foundation/Main.h"
+#include "gameplay/run/RunServices.h"
 #include "ui/currency/CashBalance.h"
 
-void cCurrencyBarScreen::OnAwake() { Main::CurrencyBar = this; }
+void cCurrencyBarScreen::OnAwake() {
+  Main::CurrencyBar = this;
+  eng::Ref<cCurrencyBarScreen> self(this);
+  cRunServices::Get().ui.refreshCurrencyBars = [self](int total) {
+    if (cCurrencyBarScreen* bars = self.Get()) bars->Refresh(total);
+  };
+}
 
 void cCurrencyBarScreen::OnDestroy() {
+  if (Main::CurrencyBar == this || !Main::CurrencyBar) cRunServices::Get().ui.refreshCurrencyBars = nullptr;
   if (Main::CurrencyBar == this) Main::CurrencyBar = nullptr;
 }
 

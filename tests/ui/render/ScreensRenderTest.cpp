@@ -6,13 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "engine/canvas/CanvasRender.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/Renderer.h"
 #include "tests/ui/hud/ScreensRig.h"
+#include "tests/ui/render/ReferenceImage.h"
 
 namespace {
 
@@ -30,28 +28,6 @@ eng::Image Draw() {
   eng::CanvasRender ui;
   ui.Render(*renderer);
   return context->ReadPixels();
-}
-
-void ExpectMatchesReference(const eng::Image& img, const std::string& name) {
-  ASSERT_FALSE(img.Empty()) << "no offscreen GL 3.3 context (is SDL_VIDEODRIVER=offscreen usable?)";
-  const std::filesystem::path reference = test::FixturesDir() / "ui" / (name + ".png");
-  const char* bless = std::getenv("CROWD_BLESS");
-  if (bless && std::string(bless) == "1") {
-    std::filesystem::create_directories(reference.parent_path());
-    ASSERT_TRUE(eng::WritePng(reference, img));
-    GTEST_SKIP() << "re-recorded " << reference;
-  }
-  const eng::Image expected = eng::ReadPng(reference);
-  ASSERT_FALSE(expected.Empty()) << "no reference image; record it with CROWD_BLESS=1";
-  const eng::ImageDiff diff = eng::CompareImages(img, expected, 8);
-  const int64_t allowed = int64_t(img.width) * img.height / 500;  // 0.2%: glyph edges may differ by driver
-  if (!diff.sameSize || diff.pixelsOver > allowed) {
-    const auto out = std::filesystem::temp_directory_path() / ("crowd_ui_" + name);
-    std::filesystem::create_directories(out);
-    eng::WritePng(out / "actual.png", img);
-    if (!diff.difference.Empty()) eng::WritePng(out / "difference.png", diff.difference);
-    FAIL() << diff.pixelsOver << " pixels differ by more than 8 (allowed " << allowed << "); see " << out;
-  }
 }
 
 glm::ivec4 Pixel(const eng::Image& img, int x, int yFromTop) {
@@ -80,7 +56,7 @@ TEST(ScreensRenderGl, HeadsUpDisplayDuringPlayMatchesItsReference) {
   const glm::ivec4 filled = Pixel(img, 120, 72), empty = Pixel(img, 290, 72);
   EXPECT_GT(filled.r, 200) << "yellow fill";
   EXPECT_LT(empty.r, 90) << "dark track";
-  ExpectMatchesReference(img, "hud");
+  uitest::ExpectMatchesReference(img, "hud");
 }
 
 TEST(ScreensRenderGl, WonResultsPanelMatchesItsReference) {
@@ -92,7 +68,7 @@ TEST(ScreensRenderGl, WonResultsPanelMatchesItsReference) {
   rig.ShowResults();
   eng::Time::SetTimeScale(0.0f);
   rig.RealSeconds(1.4f + 1.0f + 1.0f);  // the last coin has landed in the counter
-  ExpectMatchesReference(Draw(), "results_won");
+  uitest::ExpectMatchesReference(Draw(), "results_won");
 }
 
 }  // namespace
