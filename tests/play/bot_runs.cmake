@@ -1,6 +1,7 @@
 # End-to-end runs of the real executable with the bot, in fresh data folders.
 #   MODE=first_levels  a first level played to its win saves level 1; the next run
-#                      from the same folder starts at the second level
+#                      from the same folder starts at the second level; each launch
+#                      counts a session
 #   MODE=three_and_fail  the bot wins the first three levels in a row; then a run
 #                      that stands still fails on time, stops time, counts the run
 #                      in every scope and saves
@@ -42,7 +43,10 @@ if(MODE STREQUAL "first_levels")
   expect_progression("${first}" 1 "Complete:Level_01")
   saved_prefs(prefs)
   expect("${prefs}" prefs_saved_player_level 1)
+  expect("${prefs}" LS_SESSION_COUNT 1)
   run_game(second --seed 3 --frames 36000 --bot-levels 1)
+  saved_prefs(prefs)
+  expect("${prefs}" LS_SESSION_COUNT 2)
   expect_progression("${second}" 0 "Start:Level_02")
   expect("${second}" level 2)
   string(JSON crowd GET "${second}" crowd)
