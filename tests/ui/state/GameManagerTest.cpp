@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "foundation/save/SaveDataComponent_Player.h"
 #include "foundation/save/SaveDataComponent_Stats.h"
+#include "foundation/save/records/SaveDataPlayer.h"
 #include "gameplay/run/PrototypeGameManager.h"
 #include "tests/ui/UiTestRig.h"
 #include "ui/buttons/Button.h"
@@ -197,6 +199,29 @@ TEST(GameManager, ThePopupManagerHoldsAndGivesBackTheState) {
   cAppStateLink::SetState(static_cast<int>(S::SHOWING_POPUP));
   EXPECT_EQ(rig.game->GetState(), S::SHOWING_POPUP);
   EXPECT_EQ(cAppStateLink::GetState(), static_cast<int>(S::SHOWING_POPUP));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FreeCoinsManager, ThresholdsStartAtTheFirstAndFollowWatchedVideos) {
+  uitest::ResetStatics();
+  eng::World world;
+  auto* player = world.CreateGameObject("SaveData")->AddComponent<cSaveDataComponent_Player>()->GetSaveData();
+  auto* coins = world.CreateGameObject("FreeCoins")->AddComponent<cFreeCoinsManager>();
+  world.Tick(1.0f / 60.0f);  // Start: no tuning asset, the component's own values
+  EXPECT_EQ(Main::FreeCoinsManager, coins);
+  EXPECT_EQ(player->GetFreeCoinsThreshold(), 8) << "a record never set takes the first threshold";
+  struct Step { bool video; int threshold; };
+  const Step steps[] = {{true, 3}, {true, 8}, {false, 8}, {true, 3}};
+  for (const Step& s : steps) {
+    coins->CalculateThreshold(s.video);
+    EXPECT_EQ(player->GetFreeCoinsThreshold(), s.threshold);
+  }
+  EXPECT_FALSE(coins->CanShowFreeCoins());
+  for (int i = 0; i < 3; ++i) player->IncreaseFreeCoinsGameCount();
+  EXPECT_TRUE(coins->CanShowFreeCoins());
 }
 
 }  // namespace
