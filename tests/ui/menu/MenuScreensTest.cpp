@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/DeviceProfile.h"
 #include "gameplay/input/InputManager.h"
+#include "foundation/save/records/SaveDataPlayer.h"
 #include "gameplay/resources/Resource.h"
 #include "tests/ui/UiTestRig.h"
 #include "ui/menu/TitleScreen.h"
@@ -94,17 +95,20 @@ TEST(TapToPlay, IgnoresTapsOnButtonsDuringItsDelayAndUnderAnotherPage) {
 
 TEST(UpgradeScreen, ListsItsUpgradesAndBuysOneStep) {
   UiRig rig(UiRig::Order({ePage::UPGRADES_SCREEN}));
+  cSaveDataPlayer player;  // an upgrade counts its steps in its record
   auto cash = std::make_shared<cResource>();
   cash->m_ResourceName = "Cash";
-  cash->m_HasSaveData = false;
-  cash->SetValue(500.0f);
+  cash->m_SaveDataID = "cash";
+  cash->Init(&player);
+  cash->SetStoredValue(500.0f);
   auto upgrade = std::make_shared<cUpgradeResource>();
   upgrade->m_ResourceName = "Speed";
+  upgrade->m_SaveDataID = "speed";
   upgrade->m_HardLimit = 10;
   upgrade->m_StartPrice = 100;
   upgrade->m_PriceResource = cash;
   upgrade->m_IncreaseValueBy = 2.5f;
-  upgrade->m_HasSaveData = false;
+  upgrade->Init(&player);
   cUpgradeScreen* screen = Main::UpgradeScreen.Get();
   ASSERT_NE(screen, nullptr);
   screen->m_Upgrades = {upgrade};
