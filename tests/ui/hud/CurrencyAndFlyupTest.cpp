@@ -115,3 +115,26 @@ TEST(Flyup, ATargetNobodyRegisteredSkipsTheIconButKeepsTheValue) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CurrencyBar, ShowsTheCashResourceAndFallsBackToTheRecordsMirror) {
+  // One balance: the bars read the Cash resource (through the run's cash slot). Only a
+  // world without the resource system reads the player record's currency field, which
+  // mirrors Cash whenever it changes.
+  ScreensRig rig;
+  rig.cash = 120.0f;
+  cRunServices::Get().save.getCurrency = [] { return 480; };
+  rig.manager->ShowPage(HUD);
+  rig.SettleTransitions();
+  EXPECT_EQ(rig.Text(HUD, kCash + "/Amount"), "120");
+
+  cRunServices::Get().cash.value = nullptr;
+  rig.manager->HidePage(HUD);
+  rig.SettleTransitions();
+  rig.manager->ShowPage(HUD);
+  rig.SettleTransitions();
+  EXPECT_EQ(rig.Text(HUD, kCash + "/Amount"), "480");
+}
+
+}  // namespace
