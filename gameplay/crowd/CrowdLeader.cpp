@@ -20,6 +20,7 @@
 #include "gameplay/level/LevelObject.h"
 #include "gameplay/run/PrototypeGameManager.h"
 #include "gameplay/run/RunServices.h"
+#include "gameplay/visual/GameVisuals.h"
 
 ENG_COMPONENT(cCrowdLeader);
 
@@ -53,6 +54,7 @@ void cCrowdLeader::Awake() {
   m_CharacterSpeed = kStartSpeed;
   m_DisableMovement = false;
   PlayerLeaderRef() = this;
+  cGameVisuals::Created(GetGameObject());
   // The crowd walks around and into its leader: kinematic characters would shove the
   // leader's body about. Triggers that must see characters stay off the leader's layer.
   const int member = eng::Layers::NameToLayer("CrowdMember");
