@@ -37,6 +37,7 @@ class ParticleProbe final : public eng::Component, public iParticleEffect {
   void Stop(bool) override { playing = false; }
   void Clear(bool) override {}
   bool IsAlive(bool) const override { return playing; }
+  void Simulate(float, bool) override {}
   template <class V> void Describe(V&) {}
 };
 
