@@ -8,6 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialLibrary.h"
@@ -95,8 +96,17 @@ void cCharacterVisual::Awake() {
   m_Pose = GetGameObject().GetComponent<cFigurePose>();
 }
 
+void cCharacterVisual::Flash(float seconds) {
+  m_FlashStart = eng::Time::TimeSinceStart();
+  m_FlashLength = seconds;
+}
+
 eng::InstanceData cCharacterVisual::Instance() const {
   eng::InstanceData d{GetTransform().LocalToWorldMatrix(), Figure().m_BodyColour};
+  if (m_FlashLength > 0.0f) {
+    const float t = static_cast<float>(eng::Time::TimeSinceStart() - m_FlashStart) / m_FlashLength;
+    if (t >= 0.0f && t < 1.0f) d.colour = glm::mix(d.colour, glm::vec4(1.0f), 0.8f * (1.0f - t));
+  }
   if (const cFigurePose* pose = m_Pose.Get()) {
     d.pose = glm::radians(pose->m_Limbs);
     if (pose->m_Bob != 0.0f) d.model = glm::translate(d.model, glm::vec3(0.0f, pose->m_Bob * std::max(Figure().m_Height, 0.1f), 0.0f));

@@ -46,6 +46,8 @@ class cCharacterVisual : public eng::Component {
   bool Visible() const;
   bool HatShown() const;
 
+  // A short white flash of the body (a character joining the crowd).
+  void Flash(float seconds = 0.3f);
   // The instance values this figure is drawn with: transform, colour and pose.
   eng::InstanceData Instance() const;
 
@@ -62,6 +64,8 @@ class cCharacterVisual : public eng::Component {
  private:
   eng::Ref<cCrowdMember> m_Member;
   eng::Ref<cFigurePose> m_Pose;
+  double m_FlashStart = -1.0;  // [Unit: s] scaled time
+  float m_FlashLength = 0.0f;
   // The look last drawn and what chose it: a look is found by its key only when the
   // figure or the hat changes, not every frame.
   mutable void* m_Look = nullptr;

@@ -15,6 +15,7 @@
 #include "gameplay/level/IslandLayout.h"
 #include "gameplay/visual/CharacterVisual.h"
 #include "gameplay/visual/IslandVisual.h"
+#include "gameplay/visual/ParticleEffect.h"
 
 ENG_COMPONENT(cGameVisuals);
 
@@ -23,7 +24,7 @@ cGameVisuals::cGameVisuals() {
   m_LeaderFigure.m_BodyColour = glm::vec4(0.16f, 0.55f, 1.0f, 1.0f);
   m_LeaderFigure.m_HatShape = "crown";
   m_LeaderFigure.m_HatColour = glm::vec4(1.0f, 0.8f, 0.15f, 1.0f);
-  m_LeaderFigure.m_Height = 1.15f;
+  m_LeaderFigure.m_Height = 1.3f;
 }
 
 namespace {
@@ -85,4 +86,6 @@ void cGameVisuals::CollectInto(eng::DrawList& list) {
   const bool shadows = eng::QualitySettings::Current().shadows;
   cIslandVisual::Collect(list, shadows);
   cCharacterVisual::Collect(list, shadows);
+  cParticleEffect::Collect(list);
+  cTrailEffect::Collect(list);
 }
