@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <limits>
 
+#include <fmt/format.h>
+
 #include "commerce/store/QuorStore.h"
 #include "commerce/store/QuorStoreCatalog.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "foundation/Main.h"
 #include "foundation/save/SaveDataManager.h"
+#include "gameplay/resources/ResourceManager.h"
 
 ENG_COMPONENT(cSaveDataComponent_QuorStore);
 
@@ -164,9 +167,32 @@ void cSaveDataComponent_QuorStore::Awake() {
   // The save manager saves on balance changes through this pointer (it subscribes
   // at its start, after every Awake).
   cSaveDataManager::CurrencyBalanceChanged = &OnCurrencyBalanceChanged;
+  // "currency_coins" is the game's Cash: one balance the player earns, spends and sees.
+  if (!CoinsBalance.get) {
+    CoinsBalance.available = [] { return cResourceManager::CashResource() != nullptr; };
+    CoinsBalance.get = [] { return cResourceManager::CashResource()->Balance(); };
+    CoinsBalance.add = [](int64_t amount) {
+      cResource* cash = cResourceManager::CashResource();
+      if (amount > 0 && !cash->Add(static_cast<float>(amount)))
+        eng::Log::Error(fmt::format("Cash refused {} coins from the store", amount));
+      else if (amount < 0)
+        cash->Remove(amount == std::numeric_limits<int64_t>::min() ? std::numeric_limits<int64_t>::max() : -amount);
+      return cash->Balance();
+    };
+  }
+}
+
+void cSaveDataComponent_QuorStore::Start() {
+  cResource* cash = cResourceManager::CashResource();
+  if (!cash) return;
+  const eng::EventToken token = cash->OnValueChanged.Subscribe([this](float, float change) {
+    if (!m_ChangingCoins) NotifyCoinsChanged(static_cast<int64_t>(change));
+  });
+  m_CashWatch = std::shared_ptr<void>(nullptr, [cash, token](void*) { cash->OnValueChanged.Unsubscribe(token); });
 }
 
 void cSaveDataComponent_QuorStore::OnDestroy() {
+  m_CashWatch.reset();
   if (m_LoadedToken) cSaveDataManager::OnGameDataLoaded.Unsubscribe(m_LoadedToken);
   m_LoadedToken = 0;
   if (cSaveDataManager::CurrencyBalanceChanged == &OnCurrencyBalanceChanged) cSaveDataManager::CurrencyBalanceChanged = nullptr;
@@ -235,7 +261,9 @@ int64_t cSaveDataComponent_QuorStore::GetCurrency(const std::string& strCurrency
 
 int64_t cSaveDataComponent_QuorStore::ChangeBalance(const std::string& strCurrency, int64_t nAmount) {
   if (!IsCoins(strCurrency) || !CoinsBalance.Set()) return GetRecord()->AddCurrency(strCurrency, nAmount);
+  m_ChangingCoins = true;
   const int64_t balance = CoinsBalance.add(nAmount);
+  m_ChangingCoins = false;
   GetRecord()->SetCurrency(strCurrency, balance);
   return balance;
 }

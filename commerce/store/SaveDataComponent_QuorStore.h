@@ -100,7 +100,9 @@ struct cStoreCoinsBalance {
   std::function<int64_t()> get;
   // Adds (saturating) and returns the new balance.
   std::function<int64_t(int64_t amount)> add;
-  bool Set() const { return get && add; }
+  // False while the owner is not there (then the record's entry serves).
+  std::function<bool()> available;
+  bool Set() const { return get && add && (!available || available()); }
 };
 
 class cSaveDataComponent_QuorStore : public tSaveDataComponent<::cSaveDataQuorStore> {
@@ -144,6 +146,7 @@ class cSaveDataComponent_QuorStore : public tSaveDataComponent<::cSaveDataQuorSt
   void NotifyCoinsChanged(int64_t amountAdded);
 
   void Awake() override;
+  void Start() override;
   void OnDestroy() override;
   void FileNotFound() override {}
   void BeforeSave() override;
@@ -160,6 +163,10 @@ class cSaveDataComponent_QuorStore : public tSaveDataComponent<::cSaveDataQuorSt
 
   bool m_IsSaveDataLoaded = false;
   eng::EventToken m_LoadedToken = 0;
+  // The game's Cash resource, followed so that dealers and displays of
+  // "currency_coins" see changes made in play.
+  std::shared_ptr<void> m_CashWatch;
+  bool m_ChangingCoins = false;
 };
 
 // Saturating 64-bit addition, as every balance uses.
