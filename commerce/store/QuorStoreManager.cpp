@@ -10,6 +10,8 @@
 #include "foundation/app/QuorApp.h"
 #include "foundation/runtime/LocalisationBridge.h"
 #include "ui/pages/UIManager.h"
+#include "ui/state/AdvertRemovalLink.h"
+#include "ui/state/GameManager.h"
 
 ENG_COMPONENT(cQuorStoreManager);
 
@@ -106,6 +108,14 @@ void cQuorStoreManager::Awake() {
 }
 
 void cQuorStoreManager::Start() {
+  // The app state machine and the title page live below the store: they hear of
+  // advert removal through these links (the observer replays an owned item at once).
+  cAdvertRemovalLink::owned = [] { return Main::NoAds && Main::NoAds->Owned(); };
+  if (!cGameManager::m_Adverts.noAdsOwned) cGameManager::m_Adverts.noAdsOwned = cAdvertRemovalLink::owned;
+  m_NoAdsToken = Main::NoAds->Subscribe([](cSimpleStoreItem::EventType t) {
+    if (cGameManager* gm = Main::GameManager.Get()) gm->OnRemoveAdsStoreEvent(static_cast<cGameManager::eRemoveAdsEvent>(t));
+    cAdvertRemovalLink::Changed.Raise(t != cSimpleStoreItem::EventType::NEWLY_LOST);
+  });
   m_CompletedToken = cQuorStore::OnStorePurchaseCompleted.Subscribe(
       [this](const std::string& id, const std::string& sid, int64_t amount, bool restored, bool isVirtual) {
         onItemPurchased(id, sid, amount, restored, isVirtual);
@@ -117,6 +127,9 @@ void cQuorStoreManager::OnDestroy() {
   m_CompletedToken = 0;
   if (Main::InAppPurchasing && m_MonitorToken) Main::InAppPurchasing->Unsubscribe(m_MonitorToken);
   m_MonitorToken = 0;
+  if (Main::NoAds && m_NoAdsToken) Main::NoAds->Unsubscribe(m_NoAdsToken);
+  m_NoAdsToken = 0;
+  cAdvertRemovalLink::owned = nullptr;
   m_EventHandler.reset();
   // The record outlives the scene; its call-backs point into it.
   m_PurchaseItem.ResetToDefault();

@@ -149,4 +149,5 @@ class cQuorStoreManager : public eng::Component {
   std::unique_ptr<StoreEventHandler> m_EventHandler;
   eng::EventToken m_MonitorToken = 0;
   eng::EventToken m_CompletedToken = 0;
+  eng::EventToken m_NoAdsToken = 0;
 };
