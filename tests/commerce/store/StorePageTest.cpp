@@ -94,7 +94,9 @@ TEST(StorePage, CardsShowTheServicesPricesAndTheConfiguredBadges) {
       EXPECT_FALSE(widget->m_ItemName->Text().empty()) << c.id;
       for (const char* badge : {"BestSeller", "BestValue", "Sale"}) {
         eng::GameObject* b = Find(card, badge);
-        if (b) EXPECT_EQ(b->ActiveSelf(), std::string(c.badge) == badge) << c.id << " " << badge;
+        if (b) {
+          EXPECT_EQ(b->ActiveSelf(), std::string(c.badge) == badge) << c.id << " " << badge;
+        }
       }
     }
     EXPECT_EQ(Find(Find(ui, "zodazidav_coinpackhuge"), "Sale")->GetComponentInChildren<eng::Label>()->Text(), "20% OFF");
