@@ -4,6 +4,8 @@
 
 #include "commerce/store/QuorStoreCatalog.h"
 #include "commerce/store/StoreTransactionJournal.h"
+#include "commerce/store/StoreWidgets.h"
+#include "engine/canvas/Selectable.h"
 #include "engine/core/Time.h"
 #include "foundation/Main.h"
 #include "foundation/save/SaveDataManager.h"
@@ -267,6 +269,42 @@ TEST_F(StoreFlowTest, CoinsMeetTheGamesOneBalanceThroughTheSeam) {
   Save().AddCurrency(cQuorStoreCatalog::CURRENCY_COINS, 20);
   EXPECT_EQ(cash, std::numeric_limits<int64_t>::max()) << "balances saturate";
   EXPECT_EQ(Save().GetSaveData()->GetCurrency(cQuorStoreCatalog::CURRENCY_COINS), std::numeric_limits<int32_t>::max());
+}
+
+
+TEST_F(StoreFlowTest, ARestoredDeliveryOfThePurchaseInFlightEndsIt) {
+  Start();
+  ASSERT_TRUE(RunUntil([&] { return Initialised(); }));
+  std::vector<std::string> restored;
+  cQuorStoreManager::OnItemRestorePurchase.Subscribe([&](const std::string& id) { restored.push_back(id); });
+  bool succeeded = false;
+  Facade().StartPurchaseItem(kSmall, true, nullptr, [&](const std::string&) { succeeded = true; }, nullptr);
+  ASSERT_TRUE(Facade().IsAnyPurchaseInProgress());
+  // The service hands the same product over as restored (the player bought it elsewhere).
+  cQuorStore::OnStorePurchaseCompleted.Raise(kSmall, kSmall, 20, true, false);
+  EXPECT_TRUE(succeeded);
+  EXPECT_EQ(restored, std::vector<std::string>{kSmall});
+  EXPECT_FALSE(Facade().IsAnyPurchaseInProgress()) << "left set, every later purchase would be refused";
+  ASSERT_TRUE(RunUntil([&] { return !m_completed.empty() && !Core().IsPurchaseInProgress(); }));
+  bool again = false;
+  EXPECT_TRUE(Buy(kSmall, &again));
+  EXPECT_TRUE(again);
+}
+
+TEST_F(StoreFlowTest, TheRestoreButtonIsLockedUntilTheRestoreEnds) {
+  Start();
+  ASSERT_TRUE(RunUntil([&] { return Initialised(); }));
+  eng::GameObject* go = m_world->CreateGameObject("RestorePurchases");
+  go->AddComponent<eng::Button>();
+  auto* button = go->AddComponent<cRestorePurchases>();
+  int started = 0;
+  cQuorStoreManager::OnStartMarketRestore.Subscribe([&] { ++started; });
+  button->StartResorePurchases();
+  button->StartResorePurchases();
+  EXPECT_EQ(started, 1) << "a press while restoring is ignored";
+  ASSERT_TRUE(RunUntil([&] { return !button->m_IsRestoring; }));
+  button->StartResorePurchases();
+  EXPECT_EQ(started, 2);
 }
 
 }  // namespace
