@@ -4,16 +4,19 @@
 #include <sstream>
 
 #include "engine/canvas/Label.h"
+#include "engine/canvas/Selectable.h"
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/services/TermTables.h"
+#include "foundation/privacy/Widgets.h"
 #include "foundation/runtime/LocalisationBridge.h"
 
 using Ventrix::Base::Runtime::LocalisationBridge;
 
 ENG_COMPONENT(cLocalisationTerms);
 ENG_COMPONENT(cLocalisedLabel);
+ENG_COMPONENT(cCurrentLanguageMark);
 
 std::string LocalisedTerm(std::string_view term, std::string_view fallback) {
   if (auto text = LocalisationBridge::Get().Translate(term)) return *text;
@@ -44,12 +47,25 @@ void cLocalisationTerms::Awake() {
   };
   bridge.enabledLanguageCodes = [] { return eng::TermTables::Get().Languages(); };
   bridge.translate = [](std::string_view term) { return eng::TermTables::Get().Translate(term); };
+  cChangeLanguageButton::s_ConnectClick = [](cChangeLanguageButton& language) {
+    std::vector<eng::Button*> buttons;
+    language.GetGameObject().GetComponentsInChildren<eng::Button>(buttons, true);
+    if (buttons.empty()) {
+      eng::Log::Error("cChangeLanguageButton on " + language.GetGameObject().Name() + " has no button");
+      return;
+    }
+    eng::Ref<cChangeLanguageButton> target(&language);
+    buttons.front()->onClick.Subscribe([target] {
+      if (cChangeLanguageButton* l = target.Get()) l->ButtonPress();
+    });
+  };
   m_Installed = true;
 }
 
 void cLocalisationTerms::OnDestroy() {
   if (!m_Installed) return;
   LocalisationBridge::Reset();
+  cChangeLanguageButton::s_ConnectClick = nullptr;
   eng::TermTables::Get().Clear();
 }
 
@@ -73,4 +89,17 @@ void cLocalisedLabel::OnDisable() {
 
 void cLocalisedLabel::Refresh() {
   if (eng::Label* label = m_Label.Get(); label && !m_Term.empty()) label->SetText(LocalisedTerm(m_Term, m_English));
+}
+
+// ============================================================== language mark
+
+void cCurrentLanguageMark::Awake() {
+  m_Token = eng::TermTables::Get().LanguageChanged().Subscribe([this] { Refresh(); });
+}
+
+void cCurrentLanguageMark::OnDestroy() { eng::TermTables::Get().LanguageChanged().Unsubscribe(m_Token); }
+
+void cCurrentLanguageMark::Refresh() {
+  const cChangeLanguageButton* language = GetComponent<cChangeLanguageButton>();
+  if (eng::GameObject* mark = m_Mark.Get()) mark->SetActive(language && language->IsCurrentLanguage());
 }

@@ -9,6 +9,9 @@
 // cLocalisedLabel: a label that shows a term in the current language and
 // re-reads it when the language changes; without a translation it keeps the
 // designer's English text.
+//
+// cCurrentLanguageMark: on a language button, shows m_Mark while the button's
+// language is the current one.
 
 #include <string>
 #include <string_view>
@@ -16,6 +19,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 
 namespace eng { class Label; }
@@ -55,5 +59,21 @@ class cLocalisedLabel : public eng::Component {
  private:
   eng::Ref<eng::Label> m_Label;
   std::string m_English;
+  eng::EventToken m_Token = 0;
+};
+
+class cCurrentLanguageMark : public eng::Component {
+ public:
+  eng::Ref<eng::GameObject> m_Mark;
+
+  void Refresh();
+
+  void Awake() override;
+  void OnEnable() override { Refresh(); }
+  void OnDestroy() override;
+
+  template <class V> void Describe(V& v) { v("m_Mark", m_Mark); }
+
+ private:
   eng::EventToken m_Token = 0;
 };
