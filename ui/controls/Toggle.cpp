@@ -30,6 +30,7 @@ void cToggle::OnDisable() {
 void cToggle::Start() { PlayEffect(true); }
 
 void cToggle::OnDestroy() {
+  // Disabling has already taken it out of the group's list.
   if (cToggleGroup* g = m_Group.Get()) g->EnsureValidState();
 }
 

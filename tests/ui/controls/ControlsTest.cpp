@@ -150,8 +150,17 @@ TEST(GameControls, ToggleGroupsKeepOneMemberOnUnlessSwitchingOffIsAllowed) {
   group->EnsureValidState();
   EXPECT_EQ(group->ActiveToggles(), std::vector<cToggle*>{a}) << "the first member is switched back on";
 
+  rig.world.Destroy(&a->GetGameObject());  // the member that is on goes away
+  rig.Frame();
+  EXPECT_TRUE(b->isOn()) << "the group switches a remaining member on";
+  EXPECT_EQ(group->m_Toggles.size(), 1u);
+
+  cToggle* c = rig.MakeToggle("C", {500, 600}, group);
+  rig.Frame();
+  c->setIsOn(true);
+  EXPECT_FALSE(b->isOn());
+  c->SetToggleGroup(nullptr, true);  // leaving the group
   b->setIsOn(true);
-  a->SetToggleGroup(nullptr, true);  // leaving the group
   b->setIsOn(false);
   EXPECT_TRUE(b->isOn()) << "alone in its group, the last member stays on";
 }
