@@ -208,4 +208,33 @@ TEST(PrivacyAndCredits, ThePrivacyPageFitsTheReferenceCanvasAndCreditsShowTheVer
   Ventrix::Base::Runtime::VentrixManager::SetP4Version(0);
 }
 
+TEST(SettingsPages, EveryTextFitsItsBoxInEveryLanguage) {
+  PagesRig rig;
+  for (ePage page : {ePage::SETTINGS_SCREEN, ePage::CREDITS_SCREEN, ePage::PRIVACY_SCREEN}) rig.Show(page);
+  ASSERT_NE(Main::RestoringPurchaseScreen.Get(), nullptr);
+  Main::RestoringPurchaseScreen->ShowRestore();
+  rig.Tick(30);
+
+  auto check = [&](const std::string& when) {
+    for (ePage page : {ePage::SETTINGS_SCREEN, ePage::CREDITS_SCREEN, ePage::PRIVACY_SCREEN, ePage::RESTORE_IN_PROGRESS_SCREEN}) {
+      std::vector<eng::Label*> labels;
+      rig.manager->TryGetPage(page)->GetGameObject().GetComponentsInChildren<eng::Label>(labels, false);
+      ASSERT_FALSE(labels.empty());
+      for (const eng::Label* l : labels)
+        EXPECT_TRUE(l->ComputeLayout().fits) << when << ": " << PageName(page) << " " << l->GetGameObject().Name() << " \""
+                                             << l->Text() << "\"";
+    }
+  };
+  for (const char* language : {"en", "de", "fr", "es"}) {
+    LocalisationBridge::Get().SetCurrentLanguageCode(language);
+    ASSERT_EQ(LocalisationBridge::Get().CurrentLanguageCode(), language);
+    check(std::string(language) + ", restoring");
+    cRestoreService::Completed().Raise(false);
+    check(std::string(language) + ", failed");
+    cRestoreService::Completed().Raise(true);
+    check(std::string(language) + ", restored");
+    Main::RestoringPurchaseScreen->ShowRestore();
+  }
+}
+
 }  // namespace
