@@ -5,6 +5,8 @@
 #                      that stands still fails on time, stops time, counts the run
 #                      in every scope and saves
 #   MODE=determinism   the same seed and inputs give the same end state
+#   MODE=cash_carries_over  the reward of a level won in one run is in the cash of
+#                      the next run from the same folder, and a start shows it
 file(REMOVE_RECURSE ${WORK})
 
 function(run_game out)
@@ -76,6 +78,20 @@ elseif(MODE STREQUAL "three_and_fail")
   if(NOT version_after GREATER version_before)
     message(FATAL_ERROR "the failed run was not saved (savedata_ver ${version_before} -> ${version_after})")
   endif()
+elseif(MODE STREQUAL "cash_carries_over")
+  foreach(level Tutorial_01 Tutorial_02)
+    file(READ ${ASSETS}/levels/${level}.json def)
+    string(JSON reward_${level} GET "${def}" m_LevelCompleteResource m_Value)
+  endforeach()
+  run_game(first --bot --bot-levels 1 --frames 36000)
+  expect("${first}" levels_won 1)
+  expect("${first}" cash ${reward_Tutorial_01})
+  run_game(second --bot --bot-levels 1 --frames 36000)
+  expect("${second}" levels_won 1)
+  math(EXPR both "${reward_Tutorial_01} + ${reward_Tutorial_02}")
+  expect("${second}" cash ${both})
+  run_game(look --frames 120)
+  expect("${look}" cash ${both})
 elseif(MODE STREQUAL "determinism")
   run_game(a --seed 11 --frames 2500 --bot)
   file(REMOVE_RECURSE ${WORK}/data)
