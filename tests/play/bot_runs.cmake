@@ -95,7 +95,7 @@ elseif(MODE STREQUAL "cash_carries_over")
   expect("${second}" levels_won 1)
   math(EXPR both "${reward_Tutorial_01} + ${reward_Tutorial_02}")
   expect("${second}" cash ${both})
-  run_game(look --frames 60)
+  run_game(look --frames 120)
   expect("${look}" cash ${both})
 elseif(MODE STREQUAL "small_screen")
   # The stick and the taps follow the screen: a phone-sized window plays as well.
