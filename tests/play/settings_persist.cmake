@@ -1,8 +1,10 @@
 # The settings survive a restart of the program. Three runs on one data folder,
 # each reaching the settings page only by taps (pause, quit to the title, the
 # title's settings button):
-#   1. a fresh install switches music, sound and vibration off and the battery
-#      saver on, and drags the graphics slider to Low; leaving applies it;
+#   1. a fresh install restores purchases (the store answers, the result shows and
+#      the restore page goes away by itself), switches music, sound and vibration
+#      off and the battery saver on, and drags the graphics slider to Low; leaving
+#      applies it;
 #   2. after a restart the three "off" markers are on screen (tapping each
 #      switches it on again), the preferences hold the battery saver and quality;
 #   3. after another restart music is on again: its "off" marker is not on screen.
