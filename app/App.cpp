@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <time.h>
 #include <thread>
 
 #include <SDL.h>
@@ -28,6 +29,7 @@
 #include "engine/platform/MainThread.h"
 #include "engine/platform/Prefs.h"
 #include "engine/services/PublisherSdk.h"
+#include "commerce/store/QuorStoreMonitors.h"
 #include "foundation/Main.h"
 #include "gameplay/crowd/CrowdLeader.h"
 #include "gameplay/crowd/CrowdMember.h"
@@ -47,6 +49,11 @@ namespace app {
 namespace {
 volatile std::sig_atomic_t g_quitRequested = 0;
 void OnSignal(int) { g_quitRequested = 1; }
+double ThreadCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
+}
 
 std::filesystem::path FindAssets(const std::string& given) {
   if (!given.empty()) return given;
@@ -168,6 +175,7 @@ int App::Run() {
 
 void App::Frame(float dt) {
   const auto t0 = std::chrono::steady_clock::now();
+  const double cpu0 = ThreadCpuMs();
   eng::Input::BeginFrame();
   m_world->Tick(dt);
   // A main scene that failed to load stops the app as a broken asset does.
@@ -176,6 +184,7 @@ void App::Frame(float dt) {
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   m_msTotal += ms;
   m_msMax = std::max(m_msMax, ms);
+  m_cpuMsMax = std::max(m_cpuMsMax, ThreadCpuMs() - cpu0);
   ++m_frames;
 }
 
@@ -251,6 +260,7 @@ std::string App::SummaryJson() const {
     j["run_state"] = nullptr;
     j["level"] = nullptr;
   }
+  j["no_ads"] = Main::NoAds ? nlohmann::ordered_json(Main::NoAds->Owned()) : nlohmann::ordered_json(nullptr);
   j["cash"] = cResourceManager::CashResource() ? nlohmann::ordered_json(cResourceManager::CashResource()->Balance()) : nullptr;
   cCrowdLeader* leader = cCrowdLeader::PlayerLeader();
   cCrowdMovement* crowd = leader ? leader->GetComponent<cCrowdMovement>() : nullptr;
@@ -270,6 +280,7 @@ std::string App::SummaryJson() const {
   }
   j["ms_mean"] = m_frames ? m_msTotal / static_cast<double>(m_frames) : 0.0;
   j["ms_max"] = m_msMax;
+  j["cpu_ms_max"] = m_cpuMsMax;
   j["renderer"] = RendererBackend();
   j["seed"] = m_options.seed ? nlohmann::ordered_json(*m_options.seed) : nlohmann::ordered_json(nullptr);
   return j.dump();

@@ -14,6 +14,7 @@
 #include "foundation/Main.h"
 #include "foundation/pools/EffectManager.h"
 #include "gameplay/run/RunServices.h"
+#include "ui/screens/settings/SettingsScreen.h"
 #include "foundation/save/SaveDataManager.h"
 #include "foundation/save/records/SaveDataPlayer.h"
 
@@ -87,6 +88,15 @@ void cAudioManager::InstallPlayers() {
       case eRunSound::LEVEL_WIN: m->TryPlaySound(eSound::LEVEL_WIN); break;
       case eRunSound::LEVEL_FAIL: m->TryPlaySound(eSound::LEVEL_FAIL); break;
     }
+  };
+  // The settings page's markers show the manager's switches.
+  cSettingsScreen::s_MusicEnabled = [] {
+    const cAudioManager* m = Main::AudioManager.Get();
+    return !m || m->IsMusicEnabled();
+  };
+  cSettingsScreen::s_SoundEnabled = [] {
+    const cAudioManager* m = Main::AudioManager.Get();
+    return !m || m->IsAudioEnabled();
   };
   cEffectAnimationEvent::SoundPlayer = [](int sound) {
     cAudioManager* m = Main::AudioManager.Get();
@@ -183,6 +193,8 @@ void cAudioManager::OnDestroy() {
   Main::AudioManager = nullptr;
   cRunServices::Get().audio.play = nullptr;
   cEffectAnimationEvent::SoundPlayer = nullptr;
+  cSettingsScreen::s_MusicEnabled = nullptr;
+  cSettingsScreen::s_SoundEnabled = nullptr;
 }
 
 eng::AudioSource* cAudioManager::Channel(int i) const {
