@@ -3,6 +3,9 @@
 #                         advert removal bought on their cards; the balance shows 40
 #                         and advert removal is owned, and both are there again after
 #                         a restart of the program
+#   MODE=title_remove_ads  advert removal bought from the title's own button: the
+#                         button's holder is gone at once (a second tap finds nothing
+#                         to tap) and is still gone after a restart of the program
 #   MODE=kill_before_confirm  the game is killed between the save of a purchase and
 #                         its confirmation to the purchase service, round after round;
 #                         each next start is handed the transaction again and must not
@@ -45,6 +48,19 @@ if(MODE STREQUAL "buy_and_restart")
   endif()
   expect("${json}" cash 40)
   expect("${json}" no_ads ON)
+elseif(MODE STREQUAL "title_remove_ads")
+  write_service(false)
+  foreach(run 1 2)
+    run_script(${SCRIPTS}/title_remove_ads.json rc json err)
+    if(run EQUAL 1)
+      set(want_step "step 8")
+    else()
+      set(want_step "step 5")
+    endif()
+    if(NOT rc EQUAL 4 OR NOT err MATCHES "${want_step}[^\n]*ADS_REMOVE")
+      message(FATAL_ERROR "run ${run}: the remove-adverts button should be gone at ${want_step} (exit ${rc})\n${err}")
+    endif()
+  endforeach()
 elseif(MODE STREQUAL "kill_before_confirm")
   foreach(round RANGE 1 5)
     write_service(true)
