@@ -44,7 +44,10 @@ class TimeManagerTest : public savetest::SaveFixture {
     tm.RegisterSaveComponent(&rec);
     return tm;
   }
-  int Version() { return Main::SaveDataManager->GetSaveDataVersion(); }
+  int Version() {
+    Main::SaveDataManager->FlushSaves();  // saves finish in the background
+    return Main::SaveDataManager->GetSaveDataVersion();
+  }
   Recorder rec;
 };
 
