@@ -1,15 +1,10 @@
 #include "engine/core/Assets.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <map>
 
+#include "engine/core/BoundedFile.h"
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -50,30 +45,11 @@ std::filesystem::path Assets::Resolve(const std::string& relative) {
 
 namespace {
 
-// Reads one regular file of at most Assets::kMaxFileBytes; a FIFO or a device
-// in an asset's place is refused before anything is read.
 std::string ReadAssetFile(const std::string& relative, const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) throw AssetError(Log::Escape(relative) + ": file not found (" + Log::Escape(path.string()) + ")");
-  struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }
-  } closer{fd};
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) throw AssetError(Log::Escape(relative) + ": not a regular file");
-  if (static_cast<uint64_t>(st.st_size) > Assets::kMaxFileBytes)
-    throw AssetError(Log::Escape(relative) + ": the file is larger than the limit of " + std::to_string(Assets::kMaxFileBytes) + " bytes");
-  std::string text;
-  char buf[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw AssetError(Log::Escape(relative) + ": cannot read the file: " + std::strerror(errno));
-    if (n == 0) break;
-    text.append(buf, static_cast<size_t>(n));
-    if (text.size() > Assets::kMaxFileBytes) throw AssetError(Log::Escape(relative) + ": the file grew past the size limit");
-  }
-  return text;
+  BoundedRead r = ReadBoundedFile(path, Assets::kMaxFileBytes);
+  if (r.missing) throw AssetError(Log::Escape(relative) + ": file not found (" + Log::Escape(path.string()) + ")");
+  if (!r.bytes) throw AssetError(Log::Escape(relative) + ": " + r.error);
+  return std::move(*r.bytes);
 }
 
 // Builds the document through nlohmann's own DOM builder, with a depth limit

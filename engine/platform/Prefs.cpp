@@ -2,8 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +10,7 @@
 #include <mutex>
 
 #include "engine/core/Assets.h"
+#include "engine/core/BoundedFile.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/AtomicFile.h"
@@ -41,42 +40,13 @@ std::filesystem::path WithSuffix(const std::filesystem::path& p, const std::stri
 // The file's values, or an error saying why they cannot be used. `missing` is
 // set when there is no file at all.
 Json ReadPrefsFile(const std::filesystem::path& path, std::string& error, bool& missing) {
-  missing = false;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) {
-    missing = errno == ENOENT;
-    error = std::strerror(errno);
+  BoundedRead r = ReadBoundedFile(path, Prefs::kMaxFileBytes);
+  missing = r.missing;
+  if (!r.bytes) {
+    error = r.error;
     return {};
   }
-  struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }
-  } closer{fd};
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    error = "not a regular file";
-    return {};
-  }
-  if (static_cast<uint64_t>(st.st_size) > Prefs::kMaxFileBytes) {
-    error = "larger than the limit of " + std::to_string(Prefs::kMaxFileBytes) + " bytes";
-    return {};
-  }
-  std::string text;
-  char buf[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = std::strerror(errno);
-      return {};
-    }
-    if (n == 0) break;
-    text.append(buf, static_cast<size_t>(n));
-    if (text.size() > Prefs::kMaxFileBytes) {
-      error = "grew past the size limit";
-      return {};
-    }
-  }
+  const std::string& text = *r.bytes;
   try {
     Json j = Assets::ParseJson(text, path.filename().string());
     if (!j.is_object()) {

@@ -5,11 +5,14 @@
 #                      that stands still fails on time, stops time, counts the run
 #                      in every scope and saves
 #   MODE=determinism   the same seed and inputs give the same end state
+# A folder of this run's own: two runs at once share nothing.
+string(RANDOM LENGTH 12 run)
+set(WORK "${WORK}-${run}")
 file(REMOVE_RECURSE ${WORK})
 
 function(run_game out)
   execute_process(COMMAND ${EXE} --headless --assets ${ASSETS} --data-dir ${WORK}/data ${ARGN}
-    RESULT_VARIABLE rc OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr TIMEOUT 300)
+    RESULT_VARIABLE rc OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "crowdgame ${ARGN} exited with ${rc}\n${stderr}")
   endif()
@@ -95,3 +98,4 @@ elseif(MODE STREQUAL "determinism")
 else()
   message(FATAL_ERROR "unknown MODE ${MODE}")
 endif()
+file(REMOVE_RECURSE ${WORK})

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "engine/core/BoundedFile.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
 #include "foundation/save/format/SaveError.h"
@@ -96,27 +97,12 @@ fs::path SaveFile::TempPath(const fs::path& path) {
 }
 
 std::vector<uint8_t> SaveFile::ReadAll(const fs::path& path) {
-  // Non-blocking, so a FIFO in the file's place cannot hold up the start; the
-  // size is known before anything is read.
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-  if (fd.Get() < 0) throw SaveError(fmt::format("Cannot open {}: {}.", path.string(), Errno()));
-  struct stat st {};
-  if (::fstat(fd.Get(), &st) != 0) throw SaveError(fmt::format("Cannot read {}: {}.", path.string(), Errno()));
-  if (!S_ISREG(st.st_mode)) throw SaveError(fmt::format("{} is not a regular file.", path.string()));
-  if (static_cast<uint64_t>(st.st_size) > kMaxFileBytes)
-    throw SaveError(fmt::format("{} is too large ({} bytes, limit {}).", path.string(), st.st_size, kMaxFileBytes));
-  std::vector<uint8_t> out;
-  out.reserve(static_cast<size_t>(st.st_size));
-  uint8_t buf[65536];
-  for (;;) {
-    ssize_t n = ::read(fd.Get(), buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw SaveError(fmt::format("Cannot read {}: {}.", path.string(), Errno()));
-    if (n == 0) break;
-    out.insert(out.end(), buf, buf + n);
-    if (out.size() > kMaxFileBytes) throw SaveError(fmt::format("{} grew past the size limit while being read.", path.string()));
+  eng::BoundedRead r = eng::ReadBoundedFile(path, kMaxFileBytes);
+  if (!r.bytes) {
+    if (r.missing) throw SaveError(fmt::format("Cannot open {}: {}.", path.string(), r.error));
+    throw SaveError(fmt::format("Cannot read {}: {}.", path.string(), r.error));
   }
-  return out;
+  return {r.bytes->begin(), r.bytes->end()};
 }
 
 void SaveFile::WriteAtomically(const fs::path& path, std::span<const uint8_t> bytes) {

@@ -136,16 +136,16 @@ TEST(SaveFile, OnlyRegularFilesOfBoundedSizeAreRead) {
   };
   const std::vector<Case> cases = {
       // Opened for a plain read, a FIFO blocks until a writer comes: for ever.
-      {"fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "is not a regular file"},
+      {"fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "not a regular file"},
       // Read until memory runs out.
-      {"link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, "is not a regular file"},
+      {"link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, "not a regular file"},
       // Refused by its size, before a byte is read (a sparse file costs no disk).
       {"larger than the limit",
        [](const fs::path& p) {
          test::WriteFile(p, "x");
          fs::resize_file(p, SaveFile::kMaxFileBytes + 1);
        },
-       "is too large"},
+       "larger than the limit"},
   };
   for (size_t i = 0; i < cases.size(); ++i) {
     const Case& c = cases[i];
