@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <map>
 
 #include "engine/core/BoundedFile.h"
@@ -113,6 +114,23 @@ Json Assets::ParseJson(std::string_view text, const std::string& nameForErrors) 
   if (!ok || !sax.error.empty()) throw AssetError(nameForErrors + ": " + (sax.error.empty() ? "JSON syntax error" : sax.error));
   return out;
 }
+
+std::optional<std::vector<std::string>> Assets::ListFolder(const std::string& folder, const std::string& extension) {
+  if (folder.empty()) return std::nullopt;
+  std::error_code ec;
+  const std::filesystem::path dir = Resolve(folder);
+  if (!std::filesystem::is_directory(dir, ec)) return std::nullopt;
+  std::vector<std::string> files;
+  for (const std::filesystem::directory_entry& e : std::filesystem::directory_iterator(dir, ec)) {
+    const std::string name = e.path().filename().string();
+    if (e.is_regular_file(ec) && name.size() > extension.size() && name.ends_with(extension)) files.push_back(name);
+  }
+  std::sort(files.begin(), files.end());
+  for (std::string& f : files) f = folder + "/" + f;
+  return files;
+}
+
+void Assets::FolderError(const std::string& who, const std::string& what) { Log::Error(who + ": " + what); }
 
 Json Assets::LoadJson(const std::string& relative) {
   const auto path = Resolve(relative);

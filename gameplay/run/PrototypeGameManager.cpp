@@ -1,5 +1,7 @@
 #include "gameplay/run/PrototypeGameManager.h"
 
+#include <cstdint>
+
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
@@ -7,15 +9,36 @@
 #include "engine/core/Time.h"
 #include "foundation/Main.h"
 #include "gameplay/level/LevelManager.h"
+#include "gameplay/resources/Resource.h"
 #include "gameplay/run/RunServices.h"
 
 ENG_COMPONENT(cPrototypeGameManager);
+
+namespace {
+int64_t SaturatingSum(int64_t a, int64_t b) {
+  int64_t r = 0;
+  if (__builtin_add_overflow(a, b, &r)) return b > 0 ? INT64_MAX : INT64_MIN;
+  return r;
+}
+}  // namespace
 
 std::string cPrototypeGameManager::ProgressionName(int levelIndex, bool extraTime) {
   const int n = levelIndex + 1;
   std::string name = n < 10 ? fmt::format("Level_0{}", n) : fmt::format("Level_{}", n);
   if (extraTime) name += "_ExtraTime";
   return name;
+}
+
+const char* cPrototypeGameManager::StateName(eState state) {
+  switch (state) {
+    case eState::NONE: return "NONE";
+    case eState::RESTART: return "RESTART";
+    case eState::GAMEPLAY: return "GAMEPLAY";
+    case eState::LEVEL_COMPLETE: return "LEVEL_COMPLETE";
+    case eState::DEAD: return "DEAD";
+    case eState::PAUSED: return "PAUSED";
+  }
+  return "?";
 }
 
 void cPrototypeGameManager::Awake() {
@@ -28,6 +51,12 @@ void cPrototypeGameManager::OnDestroy() {
 }
 
 void cPrototypeGameManager::Restart(bool fromLoad) {
+  if (!(m_Prepared && m_CurrentState == eState::RESTART)) Prepare(fromLoad);
+  m_Prepared = false;
+  SetState(eState::GAMEPLAY);
+}
+
+void cPrototypeGameManager::Prepare(bool fromLoad) {
   // The save is loaded after this component is created, and a completed level
   // writes the next number; so the number is taken fresh for every attempt.
   auto& save = cRunServices::Get().save;
@@ -46,7 +75,7 @@ void cPrototypeGameManager::Restart(bool fromLoad) {
   if (Main::LevelManager) Main::LevelManager->Restart();
   if (services.restart.aiCrowds) services.restart.aiCrowds();
   if (services.restart.player) services.restart.player();
-  SetState(eState::GAMEPLAY);
+  m_Prepared = true;
 }
 
 void cPrototypeGameManager::StartExtraTime() {
@@ -56,6 +85,7 @@ void cPrototypeGameManager::StartExtraTime() {
 
 void cPrototypeGameManager::SetState(eState newState) {
   m_CurrentState = newState;
+  if (newState != eState::RESTART) m_Prepared = false;
   auto& services = cRunServices::Get();
   switch (newState) {
     case eState::RESTART:
@@ -101,21 +131,24 @@ void cPrototypeGameManager::SetState(eState newState) {
   }
 }
 
-int cPrototypeGameManager::GetTotalCurrency() const {
-  const auto& save = cRunServices::Get().save;
-  return (save.getCurrency ? save.getCurrency() : 0) + m_nCurrentRunCurrency;
+int64_t cPrototypeGameManager::GetTotalCurrency() const {
+  const auto& services = cRunServices::Get();
+  // The cash balance when there is one, else the record's currency field.
+  const int64_t saved = services.cash.value ? cResource::SaturateToInt64(services.cash.value())
+                        : services.save.getCurrency ? services.save.getCurrency() : 0;
+  return SaturatingSum(saved, m_nCurrentRunCurrency);
 }
 
 void cPrototypeGameManager::AddCurrency(int currency) {
   m_nCurrentRunCurrency += currency;
   auto& ui = cRunServices::Get().ui;
-  if (ui.refreshCurrencyBars) ui.refreshCurrencyBars(GetTotalCurrency());
+  if (ui.refreshCurrencyBars) ui.refreshCurrencyBars(cResource::SaturateToInt32(GetTotalCurrency()));
 }
 
 void cPrototypeGameManager::AddCurrency(int currency, const glm::vec3& worldPosition) {
   m_nCurrentRunCurrency += currency;
   auto& ui = cRunServices::Get().ui;
-  if (ui.playCurrencyFlyup) ui.playCurrencyFlyup(currency, worldPosition, GetTotalCurrency());
+  if (ui.playCurrencyFlyup) ui.playCurrencyFlyup(currency, worldPosition, cResource::SaturateToInt32(GetTotalCurrency()));
 }
 
 std::string cPrototypeGameManager::CurrentProgressionName(bool withExtraTimeSuffix) const {
@@ -149,7 +182,11 @@ eng::Routine cPrototypeGameManager::FailureDelay() {
   eng::Time::SetTimeScale(0.0f);
   auto& save = services.save;
   if (save.offerHighScore) save.offerHighScore(m_nCurrentRunScore);
-  if (save.setCurrency) save.setCurrency((save.getCurrency ? save.getCurrency() : 0) + m_nCurrentRunCurrency);
+  if (services.cash.add) {
+    if (m_nCurrentRunCurrency != 0) services.cash.add(static_cast<float>(m_nCurrentRunCurrency));
+  } else if (save.setCurrency) {
+    save.setCurrency(cResource::SaturateToInt32(SaturatingSum(save.getCurrency ? save.getCurrency() : 0, m_nCurrentRunCurrency)));
+  }
   m_nCurrentRunCurrency = 0;
   if (save.increaseCompletedRuns) save.increaseCompletedRuns();
   if (save.saveGame) save.saveGame();

@@ -5,6 +5,8 @@
 #                      that stands still fails on time, stops time, counts the run
 #                      in every scope and saves
 #   MODE=determinism   the same seed and inputs give the same end state
+#   MODE=cash_carries_over  the reward of a level won in one run is in the cash of
+#                      the next run from the same folder, and a start shows it
 # A folder of this run's own: two runs at once share nothing.
 string(RANDOM LENGTH 12 run)
 set(WORK "${WORK}-${run}")
@@ -24,12 +26,7 @@ function(run_game out)
   set(${out} "${json}" PARENT_SCOPE)
 endfunction()
 
-function(expect json key want)
-  string(JSON got GET "${json}" ${key})
-  if(NOT "${got}" STREQUAL "${want}")
-    message(FATAL_ERROR "${key} is ${got}, expected ${want}\n${json}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/summary_checks.cmake)
 
 function(expect_progression json index want)
   string(JSON got GET "${json}" progression ${index})
@@ -67,7 +64,7 @@ elseif(MODE STREQUAL "three_and_fail")
   string(JSON version_before GET "${prefs}" savedata_ver)
   # Level 4 needs 20 characters of three types: standing still cannot win it.
   run_game(idle --seed 7 --frames 9000 --bot-idle)
-  expect("${idle}" run_state 4)
+  expect("${idle}" run_state DEAD)
   string(JSON scale GET "${idle}" time_scale)
   if(NOT scale EQUAL 0)
     message(FATAL_ERROR "time did not stop after the failure: time_scale ${scale}")
@@ -84,6 +81,20 @@ elseif(MODE STREQUAL "three_and_fail")
   if(NOT version_after GREATER version_before)
     message(FATAL_ERROR "the failed run was not saved (savedata_ver ${version_before} -> ${version_after})")
   endif()
+elseif(MODE STREQUAL "cash_carries_over")
+  foreach(level Tutorial_01 Tutorial_02)
+    file(READ ${ASSETS}/levels/${level}.json def)
+    string(JSON reward_${level} GET "${def}" m_LevelCompleteResource m_Value)
+  endforeach()
+  run_game(first --bot --bot-levels 1 --frames 36000)
+  expect("${first}" levels_won 1)
+  expect("${first}" cash ${reward_Tutorial_01})
+  run_game(second --bot --bot-levels 1 --frames 36000)
+  expect("${second}" levels_won 1)
+  math(EXPR both "${reward_Tutorial_01} + ${reward_Tutorial_02}")
+  expect("${second}" cash ${both})
+  run_game(look --frames 3)
+  expect("${look}" cash ${both})
 elseif(MODE STREQUAL "determinism")
   run_game(a --seed 11 --frames 2500 --bot)
   file(REMOVE_RECURSE ${WORK}/data)
