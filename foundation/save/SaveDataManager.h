@@ -58,8 +58,9 @@ class cSaveDataManager : public eng::Component {
   // ---- saving
   void SaveGame();                                      // full save; nothing before registration
   // A full save through Main::SaveDataManager for callers that go on when it
-  // fails: the failure is logged as an error naming `what`, the previous files
-  // stay. False when it failed or there is no manager.
+  // fails: a record that cannot be encoded is logged as an error naming `what`,
+  // the previous files stay. False then, or when there is no manager; a file
+  // that cannot be written is reported later, as for every save (see the top).
   static bool SaveGameOrLog(const std::string& what);
   void SaveGame(cSaveDataComponent* saveDataComponent);  // that one file: no warning, version or event
   void SaveGame(const std::string& key);                 // first live component with this key, if any
