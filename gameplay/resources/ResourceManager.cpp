@@ -1,5 +1,7 @@
 #include "gameplay/resources/ResourceManager.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "foundation/Main.h"
@@ -41,6 +43,15 @@ void cResourceManager::LoadResources() {
     if (m_Dictionary.count(r->m_ResourceName)) {
       eng::Log::Error(ToString() + ": " + r->AssetPath() + " is named \"" + r->m_ResourceName + "\" like " +
                       m_Dictionary[r->m_ResourceName]->AssetPath() + "; the first one counts");
+      continue;
+    }
+    // Two resources on one record would overwrite each other's value.
+    const auto sameRecord = std::find_if(m_Resources.begin(), m_Resources.end(), [&](const auto& other) {
+      return r->m_HasSaveData && other->m_HasSaveData && other->m_SaveDataID == r->m_SaveDataID;
+    });
+    if (sameRecord != m_Resources.end()) {
+      eng::Log::Error(ToString() + ": " + r->AssetPath() + " uses the record \"" + r->m_SaveDataID + "\" of " +
+                      (*sameRecord)->AssetPath() + "; the first one counts");
       continue;
     }
     m_Dictionary[r->m_ResourceName] = r;

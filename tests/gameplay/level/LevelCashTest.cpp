@@ -3,26 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
-#include "gameplay/resources/ResourceManager.h"
-#include "tests/gameplay/run/RunTestRig.h"
+#include "tests/gameplay/level/LevelCashRig.h"
 
 namespace {
 
-struct LevelCashRig : test::RunTestRig {
-  cResource* cash = nullptr;
-  float cashAtSave = -1.0f;
-  LevelCashRig() {
-    cRunServices::Get().cash = {};  // the rig's stand-in gives way to the resource manager
-    eng::LogCapture quiet;           // no save in this world: "not kept" warnings
-    world.CreateGameObject("Resources")->AddComponent<cResourceManager>();
-    cash = cResourceManager::CashResource();
-    cRunServices::Get().save.saveGame = [this] {
-      ++saves;
-      cashAtSave = cash->Value();
-    };
-  }
-};
+using test::LevelCashRig;
 
 TEST(LevelCash, ExtraTimeIsBoughtWithEnoughCashAndRefusedWithoutTakingAnything) {
   struct Case {

@@ -92,7 +92,16 @@ TEST(ResourceManager, ExtraTimeAndRunCurrencyGoThroughTheCashResource) {
 
 TEST(ResourceManager, LookupsAndDataErrors) {
   SaveWorldRig rig;
+  // Sorted after Cash.json and XP.json, so the shipped ones come first.
+  rig.WriteAsset("resources/Y_SameName.json", R"({"type": "cResource", "m_ResourceName": "Cash", "m_SaveDataID": "other"})");
+  rig.WriteAsset("resources/Y_SameRecord.json", R"({"type": "cResource", "m_ResourceName": "Gold", "m_SaveDataID": "resource_cash"})");
+  rig.WriteAsset("resources/Z_Broken.json", R"({"type": "cResource", "m_ResourceName": )");
+  rig.WriteAsset("resources/Z_Wrong.json", R"({"type": "cQuest", "m_SaveDataID": "q"})");
+  eng::LogCapture loading;
   rig.Start();
+  EXPECT_EQ(loading.Count(eng::LogLevel::Error), 4) << "one error per bad file";
+  EXPECT_EQ(Manager().Resources().size(), 2u) << "the good ones still load";
+  EXPECT_EQ(Manager().Cash()->AssetPath(), "resources/Cash.json");
   EXPECT_EQ(Manager().GetResource("Gold"), nullptr);
   EXPECT_EQ(Manager().GetUpgradeResource("Gold"), nullptr);
   eng::LogCapture log;

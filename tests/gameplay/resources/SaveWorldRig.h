@@ -70,6 +70,9 @@ class SaveWorldRig {
     return *m_world;
   }
 
+  // Adds or replaces a file in the assets folder (before Start()).
+  void WriteAsset(const std::string& relative, const std::string& text) const { WriteFile(m_dir / "assets" / relative, text); }
+
   cSaveDataPlayer* Player() const { return Main::SaveDataPlayer(); }
   // The player record as it is on disk.
   cSaveDataPlayer SavedPlayer() const {

@@ -20,7 +20,7 @@
 #include "foundation/save/records/SaveDataAchievements.h"
 #include "foundation/save/records/SaveDataPlayer.h"
 #include "foundation/save/records/SaveDataStats.h"
-#include "tests/foundation/save/interop/StoreShape.h"
+#include "commerce/store/SaveDataComponent_QuorStore.h"
 
 using Quorvin::SaveData::cSaveDataAchievements;
 namespace fs = std::filesystem;
@@ -96,8 +96,9 @@ cSaveDataAchievements Achievements() {
   return a;
 }
 
-cSaveDataQuorStoreShape Store() {
-  cSaveDataQuorStoreShape s;
+// The store's own record, built without its defaults so both sides agree on every entry.
+cSaveDataQuorStore Store() {
+  cSaveDataQuorStore s{save::ForLoading{}};
   s.m_QuorStoreInventory["coin_pack"] = 1;
   s.m_QuorStoreInventory["skin_a"] = 2;
   s.m_QuorStoreCurrencies["currency_coins"] = 250;
@@ -181,8 +182,8 @@ void Check(const cSaveDataAchievements& g) {
   Same(g.m_AchievementProgressData, Achievements().m_AchievementProgressData, "m_AchievementProgressData");
 }
 
-void Check(const cSaveDataQuorStoreShape& g) {
-  cSaveDataQuorStoreShape e = Store();
+void Check(const cSaveDataQuorStore& g) {
+  cSaveDataQuorStore e = Store();
   Same(g.m_QuorStoreInventory, e.m_QuorStoreInventory, "m_QuorStoreInventory");
   Same(g.m_QuorStoreUpgrades.size(), size_t{0}, "m_QuorStoreUpgrades");
   Same(g.m_QuorStoreCurrencies, e.m_QuorStoreCurrencies, "m_QuorStoreCurrencies");
@@ -287,11 +288,11 @@ int main(int argc, char** argv) {
   CheckBoth<cSaveDataPlayer>(dir, "player");
   CheckBoth<cSaveDataStats>(dir, "stats");
   CheckBoth<cSaveDataAchievements>(dir, "achievements");
-  CheckBoth<cSaveDataQuorStoreShape>(dir, "store");
+  CheckBoth<cSaveDataQuorStore>(dir, "store");
   CheckForeign<cSaveDataPlayer>(dir, "player", "cSaveDataComponent_Player+cSaveDataPlayer");
   CheckForeign<cSaveDataStats>(dir, "stats", "cSaveDataComponent_Stats+cSaveDataStats");
   CheckForeign<cSaveDataAchievements>(dir, "achievements", "Quorvin.SaveData.cSaveDataComponent_Achievements+cSaveDataAchievements");
-  CheckForeign<cSaveDataQuorStoreShape>(dir, "store", "cSaveDataComponent_QuorStore+cSaveDataQuorStore");
+  CheckForeign<cSaveDataQuorStore>(dir, "store", "cSaveDataComponent_QuorStore+cSaveDataQuorStore");
   CheckRetired(dir, "cs_", "unknown class, cRetiredResource");
   // Encrypted, the foreign library already makes the record's own class unknown.
   CheckRetired(dir, "foreign_", "unknown class, cSaveDataComponent_Player+cSaveDataPlayer");
