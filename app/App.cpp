@@ -27,6 +27,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/MainThread.h"
+#include "engine/platform/BackgroundWriter.h"
 #include "engine/platform/Prefs.h"
 #include "engine/services/PublisherSdk.h"
 #include "commerce/store/QuorStoreMonitors.h"
@@ -168,7 +169,7 @@ int App::Run() {
     std::fflush(stdout);
     return rc;
   } catch (const eng::AssetError& e) {
-    eng::Log::Error(std::string("Cannot start: ") + e.what());
+    eng::Log::Error(std::string("Cannot start: ") + eng::Log::Escape(e.what()));
     return 3;
   }
 }
@@ -221,6 +222,7 @@ void App::Quit() {
   m_world->ApplicationPause(true);
   m_world->ApplicationQuit();
   eng::Prefs::Save();
+  eng::BackgroundWriter::Flush();  // every save asked for is on disk before the app ends
 }
 
 uint64_t App::StateHash() const {

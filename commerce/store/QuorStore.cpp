@@ -235,6 +235,9 @@ void cQuorStore::SaveAfterPurchase(bool changedCoins) {
     // balance changes itself.
     if (changedCoins && cSaveDataComponent_QuorStore::CoinsBalance.Set() && !mgr->m_SaveGameOnPurchaseEvent) mgr->SaveGame();
     else mgr->SaveGame(save);
+    // Saves are written in the background; a purchase is on disk before the
+    // service hears its confirmation.
+    mgr->FlushSaves();
   } catch (const std::exception& e) {
     eng::Log::Error(fmt::format("Saving after a purchase failed: {}", e.what()));
   }

@@ -7,6 +7,13 @@
 // type's fields. A template file holds one object tree (see SceneLoader.h) and is
 // instantiated into the world. Loads are cached by path; a failed load throws
 // AssetError naming the file and, where it applies, the object path and field.
+//
+// Asset files are input, and a modder's mistake must not crash the game: only
+// regular files inside the assets folder are opened (no absolute paths, no way
+// up with "..", no link that leads out), files are at most kMaxFileBytes, JSON
+// nests at most kMaxDepth deep, numbers must fit a double, an asset that
+// (through its fields) loads itself is a reference cycle, and no error quotes
+// what the file holds beyond the names of its objects and fields.
 
 #include <filesystem>
 #include <memory>
@@ -80,8 +87,14 @@ struct Assets {
     return out;
   }
 
-  // Parses a JSON file; throws AssetError ("<file>: <parser message>").
+
+  static constexpr size_t kMaxFileBytes = 64u << 20;
+  static constexpr size_t kMaxDepth = 128;  // arrays and objects inside each other
+
+  // Parses a JSON file; throws AssetError ("<file>: <what is wrong, where>").
   static Json LoadJson(const std::string& relative);
+  // Parses JSON text under the same limits; `nameForErrors` starts the message.
+  static Json ParseJson(std::string_view text, const std::string& nameForErrors);
 
   template <class T>
   static std::shared_ptr<T> Load(const std::string& relative) {

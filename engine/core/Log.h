@@ -36,6 +36,10 @@ template <class... A> void Infof(fmt::format_string<A...> f, A&&... a) { Info(fm
 template <class... A> void Warningf(fmt::format_string<A...> f, A&&... a) { Warning(fmt::format(f, std::forward<A>(a)...)); }
 template <class... A> void Errorf(fmt::format_string<A...> f, A&&... a) { Error(fmt::format(f, std::forward<A>(a)...)); }
 
+// Text read from a file, made safe for one log line: control bytes and bytes
+// that are not valid UTF-8 become \xNN; valid UTF-8 stays as it is.
+std::string Escape(std::string_view text);
+
 // Lines below this level are not printed to stderr (hooks still see every line).
 void SetStderrLevel(LogLevel level);
 LogLevel StderrLevel();

@@ -1,5 +1,7 @@
 #include "engine/core/Reflection.h"
 
+#include "engine/core/Log.h"
+
 #include <algorithm>
 
 #include "engine/core/Assets.h"
@@ -50,7 +52,8 @@ void LoadContext::Fail(const std::string& where, const std::string& message) con
   std::string text = file;
   if (!where.empty()) text += ": " + where;
   text += ": " + message;
-  throw AssetError(text);
+  // Names and values in the message come from the file.
+  throw AssetError(Log::Escape(text));
 }
 
 void LoadContext::ResolveRefs() {

@@ -3,6 +3,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "engine/core/Component.h"
 
 namespace eng {
@@ -31,6 +35,33 @@ glm::quat QuatFromEulerDegrees(const glm::vec3& e);
 glm::vec3 EulerDegreesFromQuat(const glm::quat& q);
 // Assigns the object (or one of its components) to a Ref of the given kind.
 bool AssignComponentRef(GameObject* go, std::string_view typeName, const std::function<bool(Component*)>& set);
+// typeid(Asset) where Asset is still incomplete.
+std::type_index AnyAssetType();
+
+// A JSON number as T, refused when the field cannot hold it (out of range,
+// or a fraction for an integer field).
+template <class T>
+T ReadNumber(const Json& j, LoadContext& ctx, const std::string& where) {
+  if constexpr (std::is_floating_point_v<T>) {
+    if (!j.is_number()) ctx.Fail(where, fmt::format("expected a number, found {}", JsonTypeName(j)));
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max()))
+      ctx.Fail(where, "the number is out of range");
+    return static_cast<T>(d);
+  } else {
+    if (!j.is_number_integer()) ctx.Fail(where, fmt::format("expected an integer, found {}", JsonTypeName(j)));
+    if (j.is_number_unsigned()) {
+      const auto u = j.get<uint64_t>();
+      if (u > static_cast<uint64_t>(std::numeric_limits<T>::max())) ctx.Fail(where, fmt::format("{} is out of range", u));
+      return static_cast<T>(u);
+    }
+    const auto v = j.get<int64_t>();
+    if (v < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
+        (v > 0 && static_cast<uint64_t>(v) > static_cast<uint64_t>(std::numeric_limits<T>::max())))
+      ctx.Fail(where, fmt::format("{} is out of range", v));
+    return static_cast<T>(v);
+  }
+}
 }  // namespace detail
 
 template <class T>
@@ -42,37 +73,43 @@ void ReadValue(const Json& j, T& out, LoadContext& ctx, const std::string& where
     if (!j.is_boolean()) fail("a boolean");
     out = j.get<bool>();
   } else if constexpr (std::is_enum_v<T>) {
+    const auto names = EnumNames<T>::Get();
     if (j.is_number_integer()) {
-      out = static_cast<T>(j.get<int64_t>());
+      // A named enum takes only its named values; any other only what its
+      // underlying type holds.
+      const auto raw = detail::ReadNumber<std::underlying_type_t<T>>(j, ctx, where);
+      if (!names.empty() && std::none_of(names.begin(), names.end(), [raw](const auto& n) {
+            return static_cast<std::underlying_type_t<T>>(n.first) == raw;
+          }))
+        ctx.Fail(where, fmt::format("{} is not a value of this enumeration", raw));
+      out = static_cast<T>(raw);
     } else if (j.is_string()) {
       const std::string s = j.get<std::string>();
-      for (const auto& [value, name] : EnumNames<T>::Get())
+      for (const auto& [value, name] : names)
         if (s == name) { out = value; return; }
       ctx.Fail(where, fmt::format("unknown value \"{}\"", s));
     } else {
       fail("an enum number or name");
     }
   } else if constexpr (std::is_integral_v<T>) {
-    if (!j.is_number_integer()) fail("an integer");
-    const auto v = j.get<int64_t>();
-    if (v < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
-        (v > 0 && static_cast<uint64_t>(v) > static_cast<uint64_t>(std::numeric_limits<T>::max())))
-      ctx.Fail(where, fmt::format("{} is out of range", v));
-    out = static_cast<T>(v);
+    out = detail::ReadNumber<T>(j, ctx, where);
   } else if constexpr (std::is_floating_point_v<T>) {
-    if (!j.is_number()) fail("a number");
-    out = j.get<T>();
+    out = detail::ReadNumber<T>(j, ctx, where);
   } else if constexpr (std::is_same_v<T, std::string>) {
     if (!j.is_string()) fail("a string");
     out = j.get<std::string>();
   } else if constexpr (std::is_same_v<T, glm::quat>) {
     if (!j.is_array() || (j.size() != 3 && j.size() != 4)) fail("[x, y, z] degrees or [x, y, z, w]");
-    for (const auto& e : j)
-      if (!e.is_number()) fail("numbers");
-    if (j.size() == 3)
-      out = detail::QuatFromEulerDegrees({j[0].get<float>(), j[1].get<float>(), j[2].get<float>()});
-    else
-      out = glm::normalize(glm::quat(j[3].get<float>(), j[0].get<float>(), j[1].get<float>(), j[2].get<float>()));
+    float c[4] = {0, 0, 0, 0};
+    for (size_t i = 0; i < j.size(); ++i) c[i] = detail::ReadNumber<float>(j[i], ctx, where);
+    if (j.size() == 3) {
+      out = detail::QuatFromEulerDegrees({c[0], c[1], c[2]});
+    } else {
+      const glm::quat q(c[3], c[0], c[1], c[2]);
+      const float len = glm::length(q);
+      if (!(len > 1e-6f) || !std::isfinite(len)) ctx.Fail(where, "a rotation quaternion must have a length");
+      out = q / len;
+    }
   } else if constexpr (detail::GlmLen<T>::value > 0) {
     constexpr int N = detail::GlmLen<T>::value;
     if constexpr (N == 4 && std::is_same_v<typename T::value_type, float>) {
@@ -81,19 +118,13 @@ void ReadValue(const Json& j, T& out, LoadContext& ctx, const std::string& where
         return;
       }
       if (j.is_array() && j.size() == 3) {  // colour without alpha
-        for (int i = 0; i < 3; ++i) {
-          if (!j[i].is_number()) fail("numbers");
-          out[i] = j[i].get<float>();
-        }
+        for (int i = 0; i < 3; ++i) out[i] = detail::ReadNumber<float>(j[i], ctx, where);
         out[3] = 1.0f;
         return;
       }
     }
     if (!j.is_array() || j.size() != static_cast<size_t>(N)) fail(N == 2 ? "[x, y]" : N == 3 ? "[x, y, z]" : "[x, y, z, w]");
-    for (int i = 0; i < N; ++i) {
-      if (!j[i].is_number()) fail("numbers");
-      out[i] = j[i].get<typename T::value_type>();
-    }
+    for (int i = 0; i < N; ++i) out[i] = detail::ReadNumber<typename T::value_type>(j[i], ctx, where);
   } else if constexpr (detail::IsVector<T>::value) {
     if (!j.is_array()) fail("an array");
     out.clear();
@@ -140,7 +171,7 @@ void ReadValue(const Json& j, T& out, LoadContext& ctx, const std::string& where
       // Any registered type loads; the field takes it when it is a Target (a
       // derived type included).
       loaded = LoadAssetByPath(j.get<std::string>(), std::is_same_v<Target, Template> ? std::type_index(typeid(Target))
-                                                                                      : std::type_index(typeid(Asset)));
+                                                                                      : detail::AnyAssetType());
     } catch (const AssetError& e) {
       ctx.Fail(where, e.what());
     }

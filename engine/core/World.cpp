@@ -29,8 +29,12 @@ std::vector<GameObject*> Scene::RootObjects() const {
 // the world (no call-backs), fields read, references resolved, and only then
 // entered into the world, so a bad file never leaves half an object tree awake.
 struct World::Builder {
+  // Template instances inside templates, at most this deep.
+  static constexpr size_t kMaxTemplateDepth = 32;
+
   World& world;
   std::vector<GameObject*> created;  // every object built, for clean-up on failure
+  std::vector<std::string> templates;  // templates being built, outermost first
 
   GameObject* Build(const Json& j, LoadContext& ctx, const std::string& where) {
     if (!j.is_object()) ctx.Fail(where, "an object must be a JSON object");
@@ -57,6 +61,13 @@ struct World::Builder {
       } catch (const AssetError& e) {
         ctx.Fail(where, e.what());
       }
+      if (std::find(templates.begin(), templates.end(), tpl->AssetPath()) != templates.end()) {
+        std::string chain;
+        for (const auto& p : templates) chain += p + " -> ";
+        ctx.Fail(where, "template reference cycle: " + chain + tpl->AssetPath());
+      }
+      if (templates.size() >= kMaxTemplateDepth)
+        ctx.Fail(where, fmt::format("templates nest deeper than {}", kMaxTemplateDepth));
       go = BuildTemplate(*tpl);
       if (!name.empty()) go->SetName(name);
     } else {
@@ -143,6 +154,11 @@ struct World::Builder {
 
   // A template has its own reference space: "." is its root, "A/B" a path below it.
   GameObject* BuildTemplate(const Template& t) {
+    templates.push_back(t.AssetPath());
+    struct Pop {
+      std::vector<std::string>& v;
+      ~Pop() { v.pop_back(); }
+    } pop{templates};
     LoadContext ctx;
     ctx.file = t.AssetPath();
     GameObject* root = nullptr;
@@ -243,7 +259,7 @@ void World::EnterWorld(GameObject* root, Transform* parent, Scene* scene) {
 void World::RegisterComponent(Component* c) {
   c->m_worldIndex = m_components.size();
   m_components.push_back(c);
-  const uint8_t calls = c->m_type ? c->m_type->frameCalls : kAllFrameCalls;
+  const uint8_t calls = c->m_type ? c->m_type->frameCalls : static_cast<uint8_t>(kAllFrameCalls);
   const uint8_t bits[3] = {kFixedUpdateCall, kUpdateCall, kLateUpdateCall};
   for (int p = 0; p < 3; ++p) {
     if (!(calls & bits[p])) continue;
@@ -397,7 +413,7 @@ void World::ApplicationQuit() {
 // ============================================================== instantiate / destroy
 
 GameObject* World::BuildFromTemplate(const Template& t) {
-  Builder b{*this, {}};
+  Builder b{*this, {}, {}};
   GameObject* root = nullptr;
   try {
     root = b.BuildTemplate(t);
@@ -555,7 +571,7 @@ Scene* World::BuildScene(const std::string& name, const Json& j) {
   for (auto it = j.begin(); it != j.end(); ++it)
     if (it.key() != "objects") ctx.Fail("", "unknown scene key \"" + it.key() + "\"");
 
-  Builder b{*this, {}};
+  Builder b{*this, {}, {}};
   std::vector<GameObject*> roots;
   ctx.findObject = [&roots](std::string_view path) -> GameObject* {
     const size_t slash = path.find('/');

@@ -2,13 +2,19 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-#include <mutex>
-#include <sstream>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <mutex>
+
+#include "engine/core/Assets.h"
+#include "engine/core/BoundedFile.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/AtomicFile.h"
+#include "engine/platform/BackgroundWriter.h"
 
 namespace eng {
 
@@ -25,23 +31,85 @@ PrefsState& S() {
   return s;
 }
 
+std::filesystem::path WithSuffix(const std::filesystem::path& p, const std::string& suffix) {
+  std::filesystem::path out = p;
+  out += suffix;
+  return out;
+}
+
+// The file's values, or an error saying why they cannot be used. `missing` is
+// set when there is no file at all.
+Json ReadPrefsFile(const std::filesystem::path& path, std::string& error, bool& missing) {
+  BoundedRead r = ReadBoundedFile(path, Prefs::kMaxFileBytes);
+  missing = r.missing;
+  if (!r.bytes) {
+    error = r.error;
+    return {};
+  }
+  const std::string& text = *r.bytes;
+  try {
+    Json j = Assets::ParseJson(text, path.filename().string());
+    if (!j.is_object()) {
+      error = "it does not hold a JSON object";
+      return {};
+    }
+    return j;
+  } catch (const AssetError& e) {
+    error = e.what();
+    return {};
+  }
+}
+
+// Moves a damaged file aside under a name never used before.
+void SetAside(const std::filesystem::path& path) {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+  for (int i = 0; i < 1000; ++i) {
+    const auto target = WithSuffix(path, ".corrupt-" + std::string(stamp) + (i ? "-" + std::to_string(i) : ""));
+    if (::link(path.c_str(), target.c_str()) == 0) {
+      ::unlink(path.c_str());
+      Log::Error("Moved the damaged preferences file aside as " + Log::Escape(target.filename().string()));
+      return;
+    }
+    if (errno != EEXIST) break;
+  }
+  Log::Error("Cannot move the damaged preferences file " + Log::Escape(path.string()) + " aside: " + std::strerror(errno));
+}
+
 // Callers hold the mutex.
 void EnsureLoaded(PrefsState& s) {
   if (s.loaded) return;
   s.loaded = true;
   if (s.file.empty()) s.file = Application::PersistentDataPath() / "prefs.json";
   s.values = Json::object();
-  std::ifstream in(s.file, std::ios::binary);
-  if (!in) return;  // first run
-  std::stringstream ss;
-  ss << in.rdbuf();
-  try {
-    Json j = Json::parse(ss.str());
-    if (!j.is_object()) throw std::runtime_error("not an object");
+  // A writer killed between its temporary file and the rename leaves this
+  // behind (none of ours can be at work while nothing is queued).
+  if (BackgroundWriter::Pending() == 0) ::unlink(WithSuffix(s.file, ".tmp").c_str());
+  std::string error;
+  bool missing = false;
+  Json j = ReadPrefsFile(s.file, error, missing);
+  if (error.empty()) {
     s.values = std::move(j);
-  } catch (const std::exception& e) {
-    Log::Error("Preferences file " + s.file.string() + " is damaged and was ignored: " + e.what());
+    return;
   }
+  if (missing) return;  // first run
+  Log::Error("Preferences file " + Log::Escape(s.file.string()) + " is damaged: " + Log::Escape(error));
+  SetAside(s.file);
+  std::string backupError;
+  Json backup = ReadPrefsFile(WithSuffix(s.file, ".bak"), backupError, missing);
+  if (backupError.empty()) {
+    Log::Warning("Loaded the preferences backup instead");
+    s.values = std::move(backup);
+    // Under the main name again, so the next start finds it even without a save.
+    if (auto ec = WriteFileAtomically(s.file, s.values.dump(2)))
+      Log::Error("Cannot restore the preferences from their backup: " + ec.message());
+    return;
+  }
+  Log::Error(missing ? std::string("No preferences backup; the defaults are used")
+                     : "The preferences backup is damaged too (" + Log::Escape(backupError) + "); the defaults are used");
 }
 
 Json* Find(PrefsState& s, std::string_view key) {
@@ -112,11 +180,21 @@ bool Prefs::Save() {
   EnsureLoaded(s);
   // Floats keep a decimal point in the dump, so they read back as floats.
   const std::string text = s.values.dump(2);
-  if (auto ec = WriteFileAtomically(s.file, text)) {
+  if (auto ec = WriteFileAtomically(s.file, text, /*keepBackup=*/true)) {
     Log::Error("Cannot save preferences to " + s.file.string() + ": " + ec.message());
     return false;
   }
   return true;
+}
+void Prefs::SaveInBackground() {
+  auto& s = S();
+  std::lock_guard l(s.mutex);
+  EnsureLoaded(s);
+  const std::string text = s.values.dump(2);
+  const std::filesystem::path file = s.file;
+  BackgroundWriter::Submit({{file, std::vector<uint8_t>(text.begin(), text.end()), true}}, [file](size_t, std::error_code ec) {
+    if (ec) Log::Error("Cannot save preferences to " + file.string() + ": " + ec.message());
+  });
 }
 void Prefs::UseFile(const std::filesystem::path& file) {
   auto& s = S();

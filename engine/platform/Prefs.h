@@ -2,9 +2,14 @@
 // Prefs: the key-value preference store (int, float, string) in the data folder.
 //
 // Values live in memory and reach the disk on Save() (and when the app quits),
-// written atomically to "prefs.json". A missing or damaged file starts empty, with
-// an error logged for the damage; a key read as the wrong kind gives the default.
+// written as save files are (temporary file, fsync, rename, folder fsync, the
+// previous file kept as "prefs.json.bak"). The file is input: it must be a
+// regular file of at most kMaxFileBytes and parses under the asset loader's
+// limits. A damaged file is logged, moved aside as "prefs.json.corrupt-<time>"
+// and replaced by its backup when that is good, else by the defaults (empty).
+// A missing file starts empty; a key read as the wrong kind gives the default.
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -21,8 +26,13 @@ struct Prefs {
   static bool HasKey(std::string_view key);
   static void DeleteKey(std::string_view key);
   static void DeleteAll();
+  static constexpr size_t kMaxFileBytes = 16u << 20;
+
   // Returns false (with an error logged) when the file could not be written.
   static bool Save();
+  // The same write on the background writer (BackgroundWriter): the values are
+  // taken now, the disk is written off the frame, a failure is logged.
+  static void SaveInBackground();
 
   // The file is Application::PersistentDataPath()/prefs.json unless set here
   // (tests). Setting a path drops the values in memory and reads that file.

@@ -24,6 +24,11 @@ void cSaveDataComponent::SaveFile(const std::string& fileName) {
   AfterSave();
 }
 
+eng::BackgroundWriter::Job cSaveDataComponent::PrepareSave(const std::string& fileName) {
+  BeforeSave();
+  return {DataFile(fileName), EncodeSaveData(), /*keepBackup=*/true};
+}
+
 void cSaveDataComponent::LoadFile(const std::string& fileName) {
   BeforeLoad();
   try {

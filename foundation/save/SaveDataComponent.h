@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/platform/BackgroundWriter.h"
 #include "foundation/runtime/VentrixMain.h"
 #include "foundation/save/format/SaveError.h"
 #include "foundation/save/format/SaveFormat.h"
@@ -55,8 +56,13 @@ class cSaveDataComponent : public eng::Component {
   // File work. `fileName` is relative to the persistent data folder
   // (eng::Application::PersistentDataPath()).
   // Throws save::SaveError when the record cannot be encoded or written; AfterSave
-  // then does not run and the file is unchanged.
+  // then does not run and the file is unchanged. Writes on the calling thread;
+  // the manager's saves use PrepareSave and the background writer instead.
   void SaveFile(const std::string& fileName);
+  // BeforeSave and the encoding, on the frame: the write that SaveFile would
+  // make, for the background writer. Throws save::SaveError when the record
+  // cannot be encoded. Call AfterSave once the write succeeded.
+  eng::BackgroundWriter::Job PrepareSave(const std::string& fileName);
   // Never throws for a bad file (see the top of this file). AfterLoad always runs.
   void LoadFile(const std::string& fileName);
   // Removes the file (and its backup). Throws save::SaveError when that fails.

@@ -12,6 +12,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Prefs.h"
 #include "foundation/Main.h"
+#include "foundation/save/format/SaveFile.h"
 #include "foundation/save/format/SaveFormat.h"
 
 ENG_COMPONENT(cSaveDataManager);
@@ -48,11 +49,30 @@ void cSaveDataManager::Start() {
   }
   Register();
   if (!CheckKeys()) return;
+  RemoveLeftoverTemporaryFiles();
   LoadSaveGame();
   OnGameDataStart.Raise();
 }
 
+void cSaveDataManager::RemoveLeftoverTemporaryFiles() const {
+  // A writer killed between its temporary file and the rename leaves one; the
+  // main file (or its backup) still holds the last whole save.
+  eng::BackgroundWriter::Flush();
+  for (const auto& ref : m_SaveDataComponents) {
+    const cSaveDataComponent* c = ref.Get();
+    if (!c) continue;
+    const auto temp = save::SaveFile::TempPath(eng::Application::PersistentDataPath() / GetFileName(*c));
+    std::error_code ec;
+    if (std::filesystem::remove(temp, ec)) eng::Log::Warning("Removed the unfinished save file " + temp.filename().string());
+  }
+}
+
+void cSaveDataManager::OnApplicationQuit() { FlushSaves(); }
+
+void cSaveDataManager::FlushSaves() { eng::BackgroundWriter::Flush(); }
+
 void cSaveDataManager::OnDestroy() {
+  FlushSaves();  // what was asked for is on disk before the manager goes
   if (m_SubscribedCurrencyEvent) m_SubscribedCurrencyEvent->Unsubscribe(m_CurrencyToken);
   m_SubscribedCurrencyEvent = nullptr;
   m_CurrencyToken = 0;
@@ -95,12 +115,22 @@ void cSaveDataManager::SaveGame() {
   if (now < m_LastSaveTimeStamp + m_iSecondsBeforeWarning * kTicksPerSecond)
     eng::Log::Warning("Saving quite often consider adjusting save locations to prevent excessive saves");
   m_LastSaveTimeStamp = now;
-  // Index loop: a hook may add components; a failing write ends the save here.
-  for (size_t i = 0; i < m_SaveDataComponents.size(); ++i)
-    if (cSaveDataComponent* c = m_SaveDataComponents[i].Get()) SaveGame(c);
-  SetSaveDataVersion(m_SaveDataVersion + 1, false);
-  if (m_SavePlayerPrefsToo) eng::Prefs::Save();
-  OnGameDataSaved.Raise();
+  std::vector<cSaveDataComponent*> components;
+  std::vector<eng::BackgroundWriter::Job> jobs;
+  // Index loop: a hook may add components. A record that cannot be encoded ends
+  // the save there: what came before it is still written, the rest is not.
+  try {
+    for (size_t i = 0; i < m_SaveDataComponents.size(); ++i) {
+      cSaveDataComponent* c = m_SaveDataComponents[i].Get();
+      if (!c) continue;
+      jobs.push_back(c->PrepareSave(GetFileName(*c)));
+      components.push_back(c);
+    }
+  } catch (...) {
+    Write(std::move(components), std::move(jobs), false);
+    throw;
+  }
+  Write(std::move(components), std::move(jobs), true);
 }
 
 bool cSaveDataManager::SaveGameOrLog(const std::string& what) {
@@ -117,11 +147,37 @@ bool cSaveDataManager::SaveGameOrLog(const std::string& what) {
 
 void cSaveDataManager::SaveGame(cSaveDataComponent* saveDataComponent) {
   if (eng::IsNull(saveDataComponent)) return;
-  saveDataComponent->SaveFile(GetFileName(*saveDataComponent));
+  eng::BackgroundWriter::Job job = saveDataComponent->PrepareSave(GetFileName(*saveDataComponent));
+  Write({saveDataComponent}, {std::move(job)}, false);
 }
 
 void cSaveDataManager::SaveGame(const std::string& key) {
   if (cSaveDataComponent* c = GetSaveDataComponent(key)) SaveGame(c);
+}
+
+void cSaveDataManager::Write(std::vector<cSaveDataComponent*> components, std::vector<eng::BackgroundWriter::Job> jobs,
+                             bool full) {
+  // Components and manager may be gone when the files are on disk.
+  std::vector<eng::Ref<cSaveDataComponent>> refs(components.begin(), components.end());
+  std::vector<std::string> names;
+  for (const auto& j : jobs) names.push_back(j.path.filename().string());
+  eng::Ref<cSaveDataManager> self(this);
+  eng::BackgroundWriter::Submit(std::move(jobs), [refs = std::move(refs), names = std::move(names), self, full](
+                                                     size_t failed, std::error_code error) {
+    for (size_t i = 0; i < failed && i < refs.size(); ++i)
+      if (cSaveDataComponent* c = refs[i].Get()) c->AfterSave();
+    if (error) {
+      const std::string reason = error.message();
+      eng::Log::Error("cSaveDataManager: saving " + names[failed] + " failed: " + reason);
+      OnGameDataSaveFailed.Raise(names[failed], reason);
+      return;
+    }
+    cSaveDataManager* manager = self.Get();
+    if (!full || !manager) return;
+    manager->SetSaveDataVersion(manager->m_SaveDataVersion + 1, false);
+    if (manager->m_SavePlayerPrefsToo) eng::Prefs::SaveInBackground();
+    OnGameDataSaved.Raise();
+  });
 }
 
 // ============================================================== loading
@@ -135,6 +191,7 @@ void cSaveDataManager::LoadSaveGame() {
 
 void cSaveDataManager::LoadSaveGame(cSaveDataComponent* saveDataComponent) {
   if (eng::IsNull(saveDataComponent)) return;
+  FlushSaves();  // read what was last saved, not what was there before
   const std::string fileName = GetFileName(*saveDataComponent);
   std::error_code ec;
   if (std::filesystem::exists(eng::Application::PersistentDataPath() / fileName, ec))
@@ -172,6 +229,7 @@ void cSaveDataManager::SetSaveDataVersion(int versionNum, bool commit) {
 
 void cSaveDataManager::DeleteSave() {
   if (!m_RegistrationComplete) return;
+  FlushSaves();  // a queued save must not bring a deleted file back
   for (size_t i = 0; i < m_SaveDataComponents.size(); ++i)
     if (cSaveDataComponent* c = m_SaveDataComponents[i].Get()) c->DeleteFile(GetFileName(*c));
 }

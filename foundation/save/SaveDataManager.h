@@ -12,8 +12,20 @@
 // A full save writes every component in order, raises "savedata_ver" by one,
 // commits the preference store and raises OnGameDataSaved. Two full saves closer
 // together than m_iSecondsBeforeWarning log a warning (the save still happens).
-// A failing write throws save::SaveError out of SaveGame: later components are not
-// written, the version is not raised, nothing is committed and no event is raised.
+//
+// Saves do not hold up the frame: SaveGame runs each component's BeforeSave and
+// encodes its record at once (an encoding failure throws save::SaveError to the
+// caller, as before), and hands the files to the background writer
+// (eng::BackgroundWriter: temporary file, fsync, rename, folder fsync, ".bak"),
+// which writes saves in the order they were asked for. When a save's files are
+// on disk, on the main thread (the next frame, or FlushSaves): AfterSave of each
+// written component, then, for a full save, the version, the preference commit
+// and OnGameDataSaved. A file that cannot be written ends that save there: later
+// components of it are not written, the version is not raised, nothing is
+// committed, OnGameDataSaved is not raised; the failure is logged as
+// "cSaveDataManager: saving <file> failed: <reason>" and raised as
+// OnGameDataSaveFailed(file name, reason). FlushSaves waits for every save asked
+// for so far; the manager flushes at quit and before it reads or deletes files.
 
 #include <cstdint>
 #include <functional>
@@ -34,6 +46,8 @@ class cSaveDataManager : public eng::Component {
   static inline eng::Event<> OnGameDataLoaded;
   static inline eng::Event<> OnGameDataStart;
   static inline eng::Event<> OnGameDataSaved;
+  // A save's file could not be written (file name, reason); see the top.
+  static inline eng::Event<const std::string&, const std::string&> OnGameDataSaveFailed;
 
   // The store save component's currency balance event (item id, balance, amount
   // added). The store sits in a room above this one, so it points this at its own
@@ -44,11 +58,15 @@ class cSaveDataManager : public eng::Component {
   // ---- saving
   void SaveGame();                                      // full save; nothing before registration
   // A full save through Main::SaveDataManager for callers that go on when it
-  // fails: the failure is logged as an error naming `what`, the previous files
-  // stay. False when it failed or there is no manager.
+  // fails: a record that cannot be encoded is logged as an error naming `what`,
+  // the previous files stay. False then, or when there is no manager; a file
+  // that cannot be written is reported later, as for every save (see the top).
   static bool SaveGameOrLog(const std::string& what);
   void SaveGame(cSaveDataComponent* saveDataComponent);  // that one file: no warning, version or event
   void SaveGame(const std::string& key);                 // first live component with this key, if any
+  // Waits until every save asked for so far is on disk (or failed) and runs what
+  // follows each (AfterSave, version, events). Main thread.
+  void FlushSaves();
 
   // ---- loading
   void LoadSaveGame();  // every component in order, then OnGameDataLoaded
@@ -79,6 +97,7 @@ class cSaveDataManager : public eng::Component {
 
   void Awake() override;
   void Start() override;
+  void OnApplicationQuit() override;  // the save at quit is on disk before the app ends
   void OnDestroy() override;
 
   template <class V> void Describe(V& v) {
@@ -98,6 +117,9 @@ class cSaveDataManager : public eng::Component {
 
  private:
   void Register();
+  // Queues the written files of one save; `full` adds the full save's ending.
+  void Write(std::vector<cSaveDataComponent*> components, std::vector<eng::BackgroundWriter::Job> jobs, bool full);
+  void RemoveLeftoverTemporaryFiles() const;
   bool CheckKeys() const;
   static int64_t UtcTicksNow();  // 100-ns ticks since 0001-01-01 UTC
 

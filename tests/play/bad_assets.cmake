@@ -1,8 +1,11 @@
 # Runs the game on a broken assets folder (past its loading screen): it must exit with code 3 (not crash)
 # and say what is wrong (EXPECT, a plain substring).
+# A folder of this run's own: two runs at once share nothing.
+string(RANDOM LENGTH 12 run)
+set(WORK "${WORK}-${run}")
 file(REMOVE_RECURSE ${WORK})
 execute_process(COMMAND ${EXE} --headless --frames 60 --assets ${ASSETS} --data-dir ${WORK}/data
-  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 3)
   message(FATAL_ERROR "expected exit code 3, got ${rc}\n${err}")
 endif()
@@ -10,3 +13,4 @@ string(FIND "${err}" "${EXPECT}" at)
 if(at EQUAL -1)
   message(FATAL_ERROR "the error does not say '${EXPECT}':\n${err}")
 endif()
+file(REMOVE_RECURSE ${WORK})

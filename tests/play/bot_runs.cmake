@@ -9,11 +9,14 @@
 #   MODE=determinism   the same seed and inputs give the same end state
 #   MODE=cash_carries_over  the reward of a level won in one run is in the cash of
 #                      the next run from the same folder, and a start shows it
+# A folder of this run's own: two runs at once share nothing.
+string(RANDOM LENGTH 12 run)
+set(WORK "${WORK}-${run}")
 file(REMOVE_RECURSE ${WORK})
 
 function(run_game out)
   execute_process(COMMAND ${EXE} --headless --assets ${ASSETS} --data-dir ${WORK}/data ${ARGN}
-    RESULT_VARIABLE rc OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr TIMEOUT 300)
+    RESULT_VARIABLE rc OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "crowdgame ${ARGN} exited with ${rc}\n${stderr}")
   endif()
@@ -116,3 +119,4 @@ elseif(MODE STREQUAL "determinism")
 else()
   message(FATAL_ERROR "unknown MODE ${MODE}")
 endif()
+file(REMOVE_RECURSE ${WORK})

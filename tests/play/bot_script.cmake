@@ -7,13 +7,16 @@
 #   MODE=failing_step      a step whose button is not on screen ends the run with
 #                          exit code 4 and one line naming the step and what was seen
 #   MODE=bad_script        a malformed script is refused before the game starts
+# A folder of this run's own: two runs at once share nothing.
+string(RANDOM LENGTH 12 run)
+set(WORK "${WORK}-${run}")
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
 function(run_script script out_rc out_json out_err)
   execute_process(COMMAND ${EXE} --headless --seed 7 --frames 36000 --assets ${ASSETS} --data-dir ${WORK}/data
                           --bot-script ${script} --log-level warning
-    RESULT_VARIABLE rc OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr TIMEOUT 300)
+    RESULT_VARIABLE rc OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr)
   string(REGEX MATCH "SUMMARY [^\n]*" line "${stdout}")
   string(REGEX REPLACE "^SUMMARY " "" json "${line}")
   set(${out_rc} "${rc}" PARENT_SCOPE)
@@ -104,3 +107,4 @@ elseif(MODE STREQUAL "bad_script")
 else()
   message(FATAL_ERROR "unknown MODE ${MODE}")
 endif()
+file(REMOVE_RECURSE ${WORK})

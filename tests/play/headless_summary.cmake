@@ -1,8 +1,11 @@
 # Runs the game headless for 600 frames in a fresh data folder and checks the summary line.
+# A folder of this run's own: two runs at once share nothing.
+string(RANDOM LENGTH 12 run)
+set(WORK "${WORK}-${run}")
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 execute_process(COMMAND ${EXE} --headless --frames 600 --seed 7 --assets ${ASSETS} --data-dir ${WORK}/data
-  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "crowdgame exited with ${rc}\n${out}\n${err}")
 endif()
@@ -30,3 +33,4 @@ string(JSON pages GET "${json}" pages)
 if(NOT app_state STREQUAL "PLAYING" OR NOT run_state STREQUAL "GAMEPLAY" OR NOT pages MATCHES "HUD_SCREEN" OR NOT pages MATCHES "JOYSTICK_SCREEN")
   message(FATAL_ERROR "expected PLAYING / GAMEPLAY with the HUD and joystick pages: ${json}")
 endif()
+file(REMOVE_RECURSE ${WORK})

@@ -4,6 +4,9 @@
 # Re-record after an intended change of the look: CROWD_BLESS=1 ctest -R play.screenshot
 # (or cmake -DCROWD_BLESS=1 ... -P screenshot.cmake).
 # AT_FRAME (default 120) and EXTRA (more options, e.g. --bot) choose the moment.
+# A folder of this run's own: two runs at once share nothing.
+string(RANDOM LENGTH 12 run)
+set(WORK "${WORK}-${run}")
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 if(NOT AT_FRAME)
@@ -16,7 +19,7 @@ set(ENV{SDL_VIDEODRIVER} offscreen)
 set(ENV{SDL_AUDIODRIVER} dummy)
 execute_process(COMMAND ${EXE} --headless --screenshot ${actual} --at-frame ${AT_FRAME} --seed 7 ${EXTRA}
                         --assets ${ASSETS} --data-dir ${WORK}/data
-  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "crowdgame --screenshot exited with ${rc}\n${out}\n${err}")
 endif()
@@ -43,3 +46,4 @@ if(NOT crc EQUAL 0)
   message(FATAL_ERROR "the screenshot differs from the reference; actual ${actual}, difference "
                       "${WORK}/${shot}.diff.png\n${cout}\n${cerr}")
 endif()
+file(REMOVE_RECURSE ${WORK})

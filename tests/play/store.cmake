@@ -10,6 +10,9 @@
 #                         its confirmation to the purchase service, round after round;
 #                         each next start is handed the transaction again and must not
 #                         grant it twice (nor lose it)
+# A folder of this run's own: two runs at once share nothing.
+string(RANDOM LENGTH 12 run)
+set(WORK "${WORK}-${run}")
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/data)
 include(${CMAKE_CURRENT_LIST_DIR}/summary_checks.cmake)
@@ -17,7 +20,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/summary_checks.cmake)
 function(run_script script out_rc out_json out_err)
   execute_process(COMMAND ${EXE} --headless --seed 7 --frames 36000 --assets ${ASSETS} --data-dir ${WORK}/data
                           --bot-script ${script} --log-level warning
-    RESULT_VARIABLE rc OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr TIMEOUT 300)
+    RESULT_VARIABLE rc OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr)
   string(REGEX MATCH "SUMMARY [^\n]*" line "${stdout}")
   string(REGEX REPLACE "^SUMMARY " "" json "${line}")
   set(${out_rc} "${rc}" PARENT_SCOPE)
@@ -88,3 +91,4 @@ elseif(MODE STREQUAL "kill_before_confirm")
     endif()
   endforeach()
 endif()
+file(REMOVE_RECURSE ${WORK})

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/core/Log.h"
 #include "foundation/save/format/SaveError.h"
 
 namespace save::nrbf {
@@ -131,6 +132,27 @@ const Object* Graph::Find(int32_t id) const {
   return it == index.end() ? nullptr : &objects[it->second];
 }
 
+std::string ClassKey(std::string_view name) {
+  // Inside generic brackets, odd depths hold argument lists and even depths one
+  // argument, "Type, Library": a comma at an even depth (or at the top) starts a
+  // library name, which runs to the argument's closing bracket. Library names
+  // hold no brackets.
+  std::string out;
+  out.reserve(name.size());
+  int depth = 0;
+  for (size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    if (c == ',' && depth % 2 == 0) {
+      while (i + 1 < name.size() && name[i + 1] != ']') ++i;
+      continue;
+    }
+    if (c == '[') ++depth;
+    if (c == ']' && depth > 0) --depth;
+    out += c;
+  }
+  return out;
+}
+
 namespace {
 
 [[noreturn]] void Fail(size_t at, const std::string& what) {
@@ -193,9 +215,11 @@ struct Frame {
 
 class Parser {
  public:
-  Parser(std::span<const uint8_t> bytes, const AllowList& allow, UnknownClasses unknown, const ParseLimits& limits)
-      : m_r(bytes), m_allow(allow), m_unknown(unknown), m_limits(limits),
-        m_slotBudget(bytes.size() * limits.slotsPerByte + limits.slotFloor) {}
+  Parser(std::span<const uint8_t> bytes, const AllowList& allow, Binding binding, const ParseLimits& limits)
+      : m_r(bytes), m_allow(allow), m_binding(binding), m_limits(limits),
+        m_slotBudget(bytes.size() * limits.slotsPerByte + limits.slotFloor) {
+    m_g.binding = binding;
+  }
 
   Graph Run() {
     ReadHeader();
@@ -304,7 +328,8 @@ class Parser {
     ci.memberNames.reserve(n);
     for (uint32_t i = 0; i < n; ++i) {
       ci.memberNames.push_back(m_r.String());
-      if (!ci.memberIndex.emplace(ci.memberNames.back(), i).second) Fail(at, "member name repeated: " + ci.memberNames.back());
+      if (!ci.memberIndex.emplace(ci.memberNames.back(), i).second)
+        Fail(at, "member name repeated: " + eng::Log::Escape(ci.memberNames.back()));
     }
     std::vector<BinaryType> bts(n);
     for (auto& b : bts) b = static_cast<BinaryType>(m_r.U8());
@@ -323,8 +348,11 @@ class Parser {
   }
 
   void CheckAllowed(ClassInfo& ci, size_t at) {
-    if (m_allow.count(ci.FullName())) return;
-    if (m_unknown == UnknownClasses::Reject) Fail(at, "class not allowed: " + ci.FullName());
+    ci.key = m_binding == Binding::ByClassName ? ClassKey(ci.name) : ci.FullName();
+    if (m_allow.count(ci.key)) return;
+    if (m_binding == Binding::Strict)
+      throw UnknownClassError(fmt::format("Save data names an unknown class {} (at byte {}).", eng::Log::Escape(ci.FullName()), at),
+                              ci.name);
     ci.allowed = false;
   }
 
@@ -500,7 +528,7 @@ class Parser {
 
   Reader m_r;
   const AllowList& m_allow;
-  UnknownClasses m_unknown;
+  Binding m_binding;
   ParseLimits m_limits;
   size_t m_slotBudget;
   Graph m_g;
@@ -511,10 +539,10 @@ class Parser {
 
 }  // namespace
 
-Graph ParseGraph(std::span<const uint8_t> bytes, const AllowList& allow, UnknownClasses unknown, const ParseLimits& limits) {
+Graph ParseGraph(std::span<const uint8_t> bytes, const AllowList& allow, Binding binding, const ParseLimits& limits) {
   if (bytes.size() > limits.maxInputBytes)
     throw SaveError(fmt::format("Save data is too large ({} bytes, limit {}).", bytes.size(), limits.maxInputBytes));
-  return Parser(bytes, allow, unknown, limits).Run();
+  return Parser(bytes, allow, binding, limits).Run();
 }
 
 }  // namespace save::nrbf

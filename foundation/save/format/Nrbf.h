@@ -8,8 +8,7 @@
 // total number of value slots is bounded by the input size, nesting is walked
 // with an explicit stack (never recursion on input), object ids are unique and
 // every reference must resolve, and only classes on the caller's allow list are
-// accepted, matched by library and class name together. Any fault throws
-// save::SaveError.
+// accepted. Any fault throws save::SaveError.
 
 #include <cstdint>
 #include <functional>
@@ -19,6 +18,8 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
+
+#include "foundation/save/format/SaveError.h"
 
 namespace save::nrbf {
 
@@ -120,9 +121,15 @@ struct ClassInfo {
   std::vector<MemberType> memberTypes;
   std::unordered_map<std::string, uint32_t> memberIndex;
   bool allowed = true;  // false: an unknown class kept only to be read as null
+  std::string key;      // what the allow list matched: ClassKey(name), or FullName() in Strict
 
   std::string FullName() const { return library.empty() ? name : name + ", " + library; }
 };
+
+// A class name with every library name taken out, generic arguments included:
+// "List`1[[cSaveDataLevel, Assembly-CSharp, Version=0.0.0.0, ...]]" becomes
+// "List`1[[cSaveDataLevel]]" and "cFoo, Lib" becomes "cFoo".
+std::string ClassKey(std::string_view name);
 
 struct Object {
   enum class Kind : uint8_t { Class, String, PrimitiveArray, ObjectArray };
@@ -134,7 +141,18 @@ struct Object {
   std::vector<Value> values;                         // members or elements
 };
 
+enum class Binding {
+  // The class binder of plain files: classes are known by their class name
+  // alone (the library a file names is ignored), and an object of an unknown
+  // class is parsed, marked !allowed and read later as null.
+  ByClassName,
+  // Encrypted files: library and class name together, and an unknown class
+  // fails the parse with UnknownClassError.
+  Strict,
+};
+
 struct Graph {
+  Binding binding = Binding::Strict;
   int32_t rootId = 0;
   std::vector<Object> objects;
   std::vector<ClassInfo> classes;
@@ -152,17 +170,25 @@ struct ParseLimits {
   size_t slotFloor = 4096;
 };
 
-// Allowed classes, as "name" for core-library classes and "name, library" for
-// others (ClassInfo::FullName()).
+// Allowed classes, as ClassInfo::key has them for the binding in use.
 using AllowList = std::unordered_set<std::string>;
 
-enum class UnknownClasses { Reject, ReadAsNull };
+// The one failure that is not damage: a well-formed stream naming a class this
+// reader does not know (Strict binding only).
+class UnknownClassError : public SaveError {
+ public:
+  UnknownClassError(const std::string& message, std::string className)
+      : SaveError(message), m_className(std::move(className)) {}
+  const std::string& ClassName() const { return m_className; }
 
-// Parses one stream. With ReadAsNull a well-formed object of a class that is not
-// on the list is parsed, marked !allowed and read later as null; with Reject it
-// fails the parse. Classes without member types (ClassWithMembers, the system
-// form too) and arrays other than single-dimension, zero-based ones are refused.
-Graph ParseGraph(std::span<const uint8_t> bytes, const AllowList& allow, UnknownClasses unknown,
+ private:
+  std::string m_className;
+};
+
+// Parses one stream (see Binding). Classes without member types
+// (ClassWithMembers, the system form too) and arrays other than
+// single-dimension, zero-based ones are refused.
+Graph ParseGraph(std::span<const uint8_t> bytes, const AllowList& allow, Binding binding,
                  const ParseLimits& limits = {});
 
 }  // namespace save::nrbf

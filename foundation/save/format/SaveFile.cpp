@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "engine/core/BoundedFile.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
 #include "foundation/save/format/SaveError.h"
@@ -96,18 +97,12 @@ fs::path SaveFile::TempPath(const fs::path& path) {
 }
 
 std::vector<uint8_t> SaveFile::ReadAll(const fs::path& path) {
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.Get() < 0) throw SaveError(fmt::format("Cannot open {}: {}.", path.string(), Errno()));
-  std::vector<uint8_t> out;
-  uint8_t buf[65536];
-  for (;;) {
-    ssize_t n = ::read(fd.Get(), buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw SaveError(fmt::format("Cannot read {}: {}.", path.string(), Errno()));
-    if (n == 0) break;
-    out.insert(out.end(), buf, buf + n);
+  eng::BoundedRead r = eng::ReadBoundedFile(path, kMaxFileBytes);
+  if (!r.bytes) {
+    if (r.missing) throw SaveError(fmt::format("Cannot open {}: {}.", path.string(), r.error));
+    throw SaveError(fmt::format("Cannot read {}: {}.", path.string(), r.error));
   }
-  return out;
+  return {r.bytes->begin(), r.bytes->end()};
 }
 
 void SaveFile::WriteAtomically(const fs::path& path, std::span<const uint8_t> bytes) {

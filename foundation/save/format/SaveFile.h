@@ -50,7 +50,13 @@ class SaveFile {
   // backup is only a fallback for damage, not for a deleted save.
   static LoadResult Load(const std::filesystem::path& path, const Check& check);
 
-  // Reads the whole file; throws SaveError when it cannot be opened or read.
+  // The largest save file read: the object-graph limit plus the vector and
+  // a padding block of an encrypted file.
+  static constexpr size_t kMaxFileBytes = (64u << 20) + 32;
+
+  // Reads the whole file; throws SaveError when it cannot be opened or read,
+  // is not a regular file (a FIFO, a device, a link to one) or is larger
+  // than kMaxFileBytes (checked before reading).
   static std::vector<uint8_t> ReadAll(const std::filesystem::path& path);
 
   // Removes the file, its backup and a stale temporary file. Missing files are

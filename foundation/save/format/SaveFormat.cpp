@@ -14,7 +14,7 @@ const nrbf::Object* Decoder::Deref(const nrbf::Value& v, std::string_view member
   const nrbf::Object* o = graph.Find(v.ref);
   if (!o) Fail(member, "refers to a missing object");
   if (o->kind == nrbf::Object::Kind::Class && !graph.ClassOf(*o).allowed) {
-    if (m_reportedUnknown.insert(o->id).second) eng::Log::Error("SaveData unknown type: " + graph.ClassOf(*o).FullName());
+    if (m_reportedUnknown.insert(o->id).second) eng::Log::Error("SaveData unknown type: " + eng::Log::Escape(graph.ClassOf(*o).name));
     return nullptr;
   }
   return o;
@@ -25,8 +25,10 @@ const nrbf::Object* Decoder::DerefClass(const nrbf::Value& v, std::string_view m
   if (!o) return nullptr;
   if (o->kind != nrbf::Object::Kind::Class) Fail(member, fmt::format("is not an object of {}", name));
   const nrbf::ClassInfo& ci = graph.ClassOf(*o);
-  if (ci.name != name || ci.library != (gameLibrary ? kGameLibrary : std::string_view()))
-    Fail(member, fmt::format("is a {}, not a {}", ci.FullName(), name));
+  const bool same = graph.binding == nrbf::Binding::ByClassName
+                        ? ci.key == nrbf::ClassKey(name)
+                        : ci.name == name && ci.library == (gameLibrary ? kGameLibrary : std::string_view());
+  if (!same) Fail(member, fmt::format("is a {}, not a {}", eng::Log::Escape(ci.FullName()), name));
   return o;
 }
 
@@ -51,12 +53,17 @@ std::vector<uint8_t> Unseal(std::span<const uint8_t> bytes, bool encrypt, std::s
   return Ventrix::Crypto::StreamEncryption::Decrypt(key, bytes);
 }
 
+void FailEncrypted(const SaveError& e) {
+  if (const auto* unknown = dynamic_cast<const nrbf::UnknownClassError*>(&e))
+    throw SaveError(fmt::format("Encrypted save data names an unknown class, {}; the whole file is refused.",
+                                eng::Log::Escape(unknown->ClassName())));
+  throw SaveError(std::string("Encrypted save data is damaged: it decrypts, but ") + e.what());
+}
+
 }  // namespace detail
 
 std::string SaveFormat::FileName(std::string_view key, std::string_view prefix, std::string_view extension) {
   return fmt::format("{}_{}.{}", prefix, key, extension);
 }
-
-const char* SaveFormat::UnreadableMessage() { return Ventrix::Crypto::StreamEncryption::kUnreadable; }
 
 }  // namespace save

@@ -32,7 +32,8 @@
 // members by name, so a member missing from an older file keeps the value the
 // record's constructor gave it; null containers read as empty. The reader accepts
 // only the classes reachable from the requested record plus the core-library
-// types they need, each by library and class name together.
+// types they need: in a plain file by class name alone (files written under
+// another library name load), in an encrypted file by library and class name.
 
 #include <concepts>
 #include <deque>
@@ -718,14 +719,22 @@ template <class M> void CollectAllowed(nrbf::AllowList& allow) {
   }
 }
 
-template <Record T> const nrbf::AllowList& AllowedFor() {
-  static const nrbf::AllowList allow = [] {
+template <Record T> const nrbf::AllowList& AllowedFor(nrbf::Binding binding) {
+  static const nrbf::AllowList strict = [] {
     nrbf::AllowList a;
     CollectAllowed<T>(a);
     return a;
   }();
-  return allow;
+  static const nrbf::AllowList byName = [] {
+    nrbf::AllowList a;
+    for (const auto& full : strict) a.insert(nrbf::ClassKey(full));
+    return a;
+  }();
+  return binding == nrbf::Binding::Strict ? strict : byName;
 }
+
+// Turns a failure inside an encrypted file into one that says which kind it is.
+[[noreturn]] void FailEncrypted(const SaveError& e);
 
 // Decrypts when asked; the single point where key and cipher meet the format.
 std::vector<uint8_t> Seal(std::vector<uint8_t> plain, bool encrypt, std::span<const uint8_t> key);
@@ -761,22 +770,23 @@ class SaveFormat {
 
   // Reads a record written by WriteRecord or by the .NET binary formatter.
   // Throws SaveError when the bytes are not a stream whose root is a T. A plain
-  // stream reads objects of unknown classes as null (logging
-  // "SaveData unknown type: <full name>"); an encrypted stream fails as a whole
-  // and every failure after the vector reads as StreamEncryption::kUnreadable.
+  // stream knows classes by class name alone and reads objects of unknown
+  // classes as null (logging "SaveData unknown type: <class name>"); an
+  // encrypted stream fails as a whole, with a message that says whether the key
+  // is wrong, the data is damaged or a class is unknown.
   template <detail::Record T>
   static T DecodeRecord(std::span<const uint8_t> bytes, bool encrypt, std::span<const uint8_t> key = {}) {
     std::vector<uint8_t> plain = detail::Unseal(bytes, encrypt, key);
+    const nrbf::Binding binding = encrypt ? nrbf::Binding::Strict : nrbf::Binding::ByClassName;
     try {
-      nrbf::Graph g = nrbf::ParseGraph(plain, detail::AllowedFor<T>(),
-                                       encrypt ? nrbf::UnknownClasses::Reject : nrbf::UnknownClasses::ReadAsNull);
+      nrbf::Graph g = nrbf::ParseGraph(plain, detail::AllowedFor<T>(binding), binding);
       detail::Decoder d(g);
       const nrbf::Object& root = detail::RootOf(d, T::kNrbfName);
       T out = detail::MakeForLoading<T>();
       detail::ReadRecordBody(d, root, out);
       return out;
-    } catch (const SaveError&) {
-      if (encrypt) throw SaveError(UnreadableMessage());
+    } catch (const SaveError& e) {
+      if (encrypt) detail::FailEncrypted(e);
       throw;
     }
   }
@@ -799,9 +809,6 @@ class SaveFormat {
 
   static constexpr std::string_view kDefaultPrefix = "qvsvg01";
   static constexpr std::string_view kDefaultExtension = "qvg";
-
- private:
-  static const char* UnreadableMessage();
 };
 
 }  // namespace save

@@ -43,16 +43,16 @@ std::vector<uint8_t> StreamEncryption::Encrypt(std::span<const uint8_t> key, std
 std::vector<uint8_t> StreamEncryption::Decrypt(std::span<const uint8_t> key, std::span<const uint8_t> data) {
   if (data.size() < static_cast<size_t>(ivSize))
     throw save::SaveError(fmt::format("Failed to read IV from stream ({} of {} bytes read).", data.size(), ivSize));
-  if (key.size() != keySize / 8) throw save::SaveError(kUnreadable);
+  if (key.size() != keySize / 8) throw save::SaveError(fmt::format("Encryption key must be 32 bytes, got {}.", key.size()));
   auto cipher = data.subspan(ivSize);
-  if (cipher.empty() || cipher.size() % 16 != 0 || cipher.size() > 0x7FFFFFF0u) throw save::SaveError(kUnreadable);
+  if (cipher.empty() || cipher.size() % 16 != 0 || cipher.size() > 0x7FFFFFF0u) throw save::SaveError(kCutShort);
   std::vector<uint8_t> out(cipher.size() + 16);
   CipherCtx ctx = NewCtx();
   int len1 = 0, len2 = 0;
   if (EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, key.data(), data.data()) != 1 ||
       EVP_DecryptUpdate(ctx.get(), out.data(), &len1, cipher.data(), static_cast<int>(cipher.size())) != 1 ||
       EVP_DecryptFinal_ex(ctx.get(), out.data() + len1, &len2) != 1)
-    throw save::SaveError(kUnreadable);
+    throw save::SaveError(kWrongKey);
   out.resize(len1 + len2);
   return out;
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/BackgroundWriter.h"
 #include "engine/platform/Prefs.h"
 #include "foundation/Main.h"
 #include "foundation/save/SaveDataManager.h"
@@ -112,6 +113,7 @@ cQuorStoreManager& StoreRig::Facade() const { return *Main::QuorStoreManager.Get
 cSaveDataComponent_QuorStore& StoreRig::Save() const { return *Main::SaveDataComponentQuorStore.Get(); }
 
 cSaveDataQuorStore StoreRig::ReadStoreFile(bool encrypted) const {
+  eng::BackgroundWriter::Flush();  // saves are written in the background
   return save::SaveFormat::DecodeRecord<cSaveDataQuorStore>(save::SaveFile::ReadAll(StoreFile()), encrypted);
 }
 

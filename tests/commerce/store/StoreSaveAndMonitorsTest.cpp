@@ -55,7 +55,8 @@ TEST(StoreRecord, ADictionaryThatNeverHeldAnEntryIsWrittenWithoutItsPairs) {
   cSaveDataQuorStore r;
   r.AddPurchase("a", -1);
   const auto bytes = save::SaveFormat::WriteRecord(r, false);
-  const auto g = save::nrbf::ParseGraph(bytes, save::detail::AllowedFor<cSaveDataQuorStore>(), save::nrbf::UnknownClasses::Reject);
+  const auto g = save::nrbf::ParseGraph(bytes, save::detail::AllowedFor<cSaveDataQuorStore>(save::nrbf::Binding::Strict),
+                                         save::nrbf::Binding::Strict);
   const auto* root = g.Find(g.rootId);
   ASSERT_NE(root, nullptr);
   auto members = [&](const char* field) {

@@ -52,7 +52,12 @@ class SaveDataComponentsTest : public savetest::SaveFixture {
     LoadObjects(world, objects, "Scene" + std::to_string(m_scene++));
     world.Tick(0.016f);
   }
-  cSaveDataManager& Manager() { return *Main::SaveDataManager.Get(); }
+  // Saves are written in the background: what a test looks at is the state
+  // after every save asked for so far has finished.
+  cSaveDataManager& Manager() {
+    Main::SaveDataManager->FlushSaves();
+    return *Main::SaveDataManager.Get();
+  }
   cSaveDataPlayer ReadPlayer() { return savetest::ReadRecordAt<cSaveDataPlayer>(File("player"), true); }
   int m_scene = 0;
 };

@@ -33,7 +33,12 @@ class SaveDataManagerTest : public savetest::SaveFixture {
       if (p->SaveKey() == key) return p;
     return nullptr;
   }
-  cSaveDataManager& Manager() { return *Main::SaveDataManager.Get(); }
+  // Saves are written in the background: what a test looks at is the state
+  // after every save asked for so far has finished.
+  cSaveDataManager& Manager() {
+    Main::SaveDataManager->FlushSaves();
+    return *Main::SaveDataManager.Get();
+  }
 };
 
 TEST_F(SaveDataManagerTest, StartLoadsEveryComponentInOrderThenAnnouncesLoadedThenStart) {
@@ -99,7 +104,9 @@ TEST_F(SaveDataManagerTest, FullSaveWritesAllFilesRaisesTheVersionOnceAndCommits
   Probe(world, "a")->Stats().SetStat(RUNS, 5, true);
 
   Manager().SaveGame();
-  EXPECT_EQ(Calls(), (Strings{"a.BeforeSave", "a.AfterSave", "b.BeforeSave", "b.AfterSave", "Saved"}));
+  Manager().FlushSaves();
+  // Every record is encoded on the frame; AfterSave follows each write.
+  EXPECT_EQ(Calls(), (Strings{"a.BeforeSave", "b.BeforeSave", "a.AfterSave", "b.AfterSave", "Saved"}));
   EXPECT_EQ(Manager().GetSaveDataVersion(), 42);
   EXPECT_EQ(CommittedPref("savedata_ver"), 42) << "the full save commits the preference store";
   EXPECT_EQ(Read(File("a"), false).GetStatAsInt(RUNS, ALL_TIME), 5);
@@ -164,7 +171,7 @@ TEST_F(SaveDataManagerTest, SecondFullSaveWithinTheWindowWarnsButStillSaves) {
   EXPECT_EQ(log.Count(eng::LogLevel::Warning), 0);
 }
 
-TEST_F(SaveDataManagerTest, FailedWriteKeepsTheOldFilesAndReachesTheCaller) {
+TEST_F(SaveDataManagerTest, FailedWriteKeepsTheOldFilesAndIsReported) {
   eng::World world;
   LoadScene(world, kProbes);
   world.Tick(0.016f);
@@ -174,21 +181,65 @@ TEST_F(SaveDataManagerTest, FailedWriteKeepsTheOldFilesAndReachesTheCaller) {
   Probe(world, "a")->Stats().SetStat(RUNS, 7, true);
   Probe(world, "b")->Stats().SetStat(RUNS, 7, true);
   Calls().clear();
+  std::vector<std::pair<std::string, std::string>> failures;
+  const auto token = cSaveDataManager::OnGameDataSaveFailed.Subscribe(
+      [&](const std::string& file, const std::string& reason) { failures.emplace_back(file, reason); });
 
   // The temporary file's name is taken by a folder: the write fails whoever runs
   // the test (a read-only folder would not stop root).
   std::filesystem::create_directory(save::SaveFile::TempPath(File("a")));
-  EXPECT_THROW(Manager().SaveGame(), save::SaveError);
-  EXPECT_EQ(Calls(), Strings{"a.BeforeSave"}) << "no AfterSave, later components not written, no event";
+  eng::LogCapture log;
+  Manager().SaveGame();
+  EXPECT_TRUE(failures.empty()) << "reported when the writer is done, not at the call";
+  Manager().FlushSaves();
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_EQ(failures[0].first, "qvsvg01_a.qvg");
+  EXPECT_TRUE(log.Contains("cSaveDataManager: saving qvsvg01_a.qvg failed: ", eng::LogLevel::Error));
+  EXPECT_EQ(Calls(), (Strings{"a.BeforeSave", "b.BeforeSave"})) << "no AfterSave, no event";
   EXPECT_EQ(test::ReadFile(File("a")), oldA);
-  EXPECT_EQ(test::ReadFile(File("b")), oldB);
+  EXPECT_EQ(test::ReadFile(File("b")), oldB) << "later components of the failed save are not written";
   EXPECT_EQ(Manager().GetSaveDataVersion(), 1);
   EXPECT_EQ(CommittedPref("savedata_ver"), 1);
-  EXPECT_THROW(Manager().SaveGame(Probe(world, "a")), save::SaveError);
+  Manager().SaveGame(Probe(world, "a"));
+  Manager().FlushSaves();
+  EXPECT_EQ(failures.size(), 2u);
 
   std::filesystem::remove(save::SaveFile::TempPath(File("a")));
   Manager().SaveGame();
   EXPECT_EQ(Read(File("a"), false).GetStatAsInt(RUNS, ALL_TIME), 7);
+  EXPECT_EQ(Manager().GetSaveDataVersion(), 2);
+  cSaveDataManager::OnGameDataSaveFailed.Unsubscribe(token);
+}
+
+TEST_F(SaveDataManagerTest, SavesAreWrittenInTheOrderAskedAndTheQuitSaveIsOnDiskBeforeTheEnd) {
+  eng::World world;
+  LoadScene(world, kProbes);
+  world.Tick(0.016f);
+  Manager().m_iSecondsBeforeWarning = 0;
+  cSaveDataManager& m = *Main::SaveDataManager.Get();
+  int saved = 0;
+  const auto token = cSaveDataManager::OnGameDataSaved.Subscribe([&] { ++saved; });
+  for (int i = 1; i <= 20; ++i) {
+    Probe(world, "a")->Stats().SetStat(RUNS, static_cast<float>(i), true);
+    m.SaveGame();  // no flush between: the writer queues them
+  }
+  world.ApplicationQuit();  // the manager flushes at quit
+  EXPECT_EQ(saved, 20);
+  EXPECT_EQ(m.GetSaveDataVersion(), 20);
+  EXPECT_EQ(eng::BackgroundWriter::Pending(), 0u);
+  EXPECT_EQ(Read(File("a"), false).GetStatAsInt(RUNS, ALL_TIME), 20) << "the last save asked for is the one on disk";
+  EXPECT_EQ(Read(save::SaveFile::BackupPath(File("a")), false).GetStatAsInt(RUNS, ALL_TIME), 19);
+  cSaveDataManager::OnGameDataSaved.Unsubscribe(token);
+}
+
+TEST_F(SaveDataManagerTest, ALeftoverTemporaryFileIsRemovedAtStart) {
+  test::WriteFile(save::SaveFile::TempPath(File("a")), "half a save");
+  eng::World world;
+  eng::LogCapture log;
+  LoadScene(world, kProbes);
+  world.Tick(0.016f);
+  EXPECT_FALSE(std::filesystem::exists(save::SaveFile::TempPath(File("a"))));
+  EXPECT_TRUE(log.Contains("Removed the unfinished save file qvsvg01_a.qvg.tmp", eng::LogLevel::Warning));
 }
 
 TEST_F(SaveDataManagerTest, CurrencyEventSavesWhenEnabledAndIsDroppedWithTheManager) {

@@ -36,7 +36,10 @@ class SaveLifecycleTest : public savetest::SaveFixture {
     Main::SaveDataManager->m_iSecondsBeforeWarning = 0;  // saves come quickly here
   }
   cSaveDataPlayer ReadPlayer() { return savetest::ReadRecordAt<cSaveDataPlayer>(File("player"), true); }
-  int Version() { return Main::SaveDataManager->GetSaveDataVersion(); }
+  int Version() {
+    Main::SaveDataManager->FlushSaves();  // saves finish in the background
+    return Main::SaveDataManager->GetSaveDataVersion();
+  }
   int m_run = 0;
 };
 
@@ -87,9 +90,13 @@ TEST_F(SaveLifecycleTest, SaveFailingOnPauseOrQuitIsLoggedAndTheOldFileStays) {
   eng::LogCapture log;
   EXPECT_NO_THROW(world.ApplicationPause(true));
   EXPECT_NO_THROW(world.ApplicationQuit());
-  const auto failures = log.Texts(eng::LogLevel::Exception);
+  Main::SaveDataManager->FlushSaves();  // as the app does last at quit
+  // Written in the background, each failure is logged when the writer is done
+  // (at the latest when the manager flushes at quit).
+  std::vector<std::string> failures;
+  for (const auto& line : log.Texts(eng::LogLevel::Error))
+    if (line.find("cSaveDataManager: saving qvsvg01_player.qvg failed: ") != std::string::npos) failures.push_back(line);
   ASSERT_EQ(failures.size(), 2u);
-  EXPECT_NE(failures[0].find("qvsvg01_player.qvg"), std::string::npos) << failures[0];
   EXPECT_EQ(test::ReadFile(File("player")), old);
   EXPECT_EQ(Version(), 1);
 }

@@ -46,6 +46,7 @@ void SaveFixture::SetUp() {
 }
 
 void SaveFixture::TearDown() {
+  eng::BackgroundWriter::Flush();
   Main::Reset();
   ClearEvents();
   eng::Application::SetPersistentDataPath(m_previousData);
@@ -66,7 +67,10 @@ eng::Scene* SaveFixture::LoadObjects(eng::World& world, const std::string& objec
   return world.LoadScene(name);
 }
 
-std::filesystem::path SaveFixture::File(const std::string& key) const { return m_data / ("qvsvg01_" + key + ".qvg"); }
+std::filesystem::path SaveFixture::File(const std::string& key) const {
+  eng::BackgroundWriter::Flush();  // callers look at the file as the saves so far leave it
+  return m_data / ("qvsvg01_" + key + ".qvg");
+}
 
 std::vector<std::filesystem::path> SaveFixture::Quarantined(const std::string& key) const {
   std::vector<std::filesystem::path> out;
@@ -77,6 +81,7 @@ std::vector<std::filesystem::path> SaveFixture::Quarantined(const std::string& k
 }
 
 int SaveFixture::CommittedPref(const std::string& key, int fallback) const {
+  eng::BackgroundWriter::Flush();
   std::error_code ec;
   if (!std::filesystem::exists(m_data / "prefs.json", ec)) return fallback;
   const nlohmann::json j = nlohmann::json::parse(test::ReadFile(m_data / "prefs.json"), nullptr, false);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/platform/BackgroundWriter.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -73,6 +75,7 @@ cSaveDataStats StatsWithRuns(float runs);
 
 template <class T>
 T ReadRecordAt(const std::filesystem::path& path, bool encrypted) {
+  eng::BackgroundWriter::Flush();  // the file as the last save asked for leaves it
   const std::string bytes = test::ReadFile(path);
   return save::SaveFormat::DecodeRecord<T>(
       std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), encrypted);

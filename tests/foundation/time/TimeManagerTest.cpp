@@ -44,7 +44,10 @@ class TimeManagerTest : public savetest::SaveFixture {
     tm.RegisterSaveComponent(&rec);
     return tm;
   }
-  int Version() { return Main::SaveDataManager->GetSaveDataVersion(); }
+  int Version() {
+    Main::SaveDataManager->FlushSaves();  // saves finish in the background
+    return Main::SaveDataManager->GetSaveDataVersion();
+  }
   Recorder rec;
 };
 
@@ -143,11 +146,15 @@ TEST_F(TimeTrackerTest, StartSessionAddsWholeMinutesAwayAndIgnoresUnreadableTime
   using namespace std::chrono;
   cTimeTracker t("play");
   t.SetMinutesInTracker(10);
-  t.TrackerData()->m_LastTimeOpened = save::ToBinaryDateTimeLocal(system_clock::now() - seconds(179));
+  // Two and a half minutes: whole minutes stay 2 however slowly the test runs.
+  t.TrackerData()->m_LastTimeOpened = save::ToBinaryDateTimeLocal(system_clock::now() - seconds(150));
+  const auto before = system_clock::now();
   t.StartSession();
+  const auto after = system_clock::now();
   EXPECT_EQ(t.MinutesInTracker(), 12);
   ASSERT_TRUE(t.LastPlayed().has_value());
-  EXPECT_LT(system_clock::now() - *t.LastPlayed(), seconds(5));
+  EXPECT_GE(*t.LastPlayed(), before - seconds(1)) << "stamped at the start of the session";
+  EXPECT_LE(*t.LastPlayed(), after + seconds(1));
 
   t.TrackerData()->m_LastTimeOpened = -1;  // not a date-time any runtime writes
   t.StartSession();

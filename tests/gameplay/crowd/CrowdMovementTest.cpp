@@ -11,7 +11,7 @@
 namespace {
 
 using test::CrowdTestRig;
-using test::ScriptedRandom;
+using test::ScriptedValueSource;
 
 constexpr const char* kNoPlace = "Failed to find a valid position for the member.";
 
@@ -95,7 +95,7 @@ TEST_P(CrowdShrink, RadiusShrinksOneStepOnlyWhenEveryPlaceFits) {
   add(0.125f);  // (0.94, 0, -1.50)
   for (int i = 0; i < cCrowdMovement::kTriesPerRing; ++i) add(0.5f);  // taken: ring 4 fails
   add(1.0f);    // (0, 0, 4.2) on the next ring
-  eng::Random::SetSource(std::make_unique<ScriptedRandom>(script));
+  eng::Random::SetSource(std::make_unique<ScriptedValueSource>(script));
   for (cCrowdMember* m : members) ASSERT_GT(glm::length(rig.crowd->AddMemberInstantly(m)), 0.0f);
   ASSERT_NEAR(rig.crowd->FormationRadius(), 4.2f, 1e-5f);
   glm::vec3 outer;

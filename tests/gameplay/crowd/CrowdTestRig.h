@@ -138,9 +138,9 @@ struct CrowdTestRig {
 
 // Scripted values for eng::Random, then the default generator. Random::InsideUnitSphere
 // draws three values in an order the compiler picks, so scripts give all three the same value.
-class ScriptedRandom final : public eng::RandomSource {
+class ScriptedValueSource final : public eng::RandomSource {
  public:
-  explicit ScriptedRandom(std::vector<float> values) : m_values(std::move(values)) {}
+  explicit ScriptedValueSource(std::vector<float> values) : m_values(std::move(values)) {}
   void Seed(uint32_t s) override { m_fallback.Seed(s); }
   float Value() override { return m_next < m_values.size() ? m_values[m_next++] : m_fallback.Value(); }
   uint32_t Bits() override { return m_fallback.Bits(); }

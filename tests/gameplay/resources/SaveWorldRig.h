@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/BackgroundWriter.h"
 #include "engine/platform/Prefs.h"
 #include "foundation/Main.h"
 #include "foundation/save/SaveDataManager.h"
@@ -75,6 +76,7 @@ class SaveWorldRig {
   cSaveDataPlayer* Player() const { return Main::SaveDataPlayer(); }
   // The player record as it is on disk.
   cSaveDataPlayer SavedPlayer() const {
+    eng::BackgroundWriter::Flush();  // saves are written in the background
     const std::string bytes = ReadFile(m_dir / "data" / "qvsvg01_player.qvg");
     return save::SaveFormat::DecodeRecord<cSaveDataPlayer>(
         std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), true);
@@ -84,7 +86,10 @@ class SaveWorldRig {
     WriteFile(m_dir / "data" / "qvsvg01_player.qvg", std::string(bytes.begin(), bytes.end()));
   }
   // Full saves since the last Start().
-  int Saves() const { return m_saves; }
+  int Saves() const {
+    eng::BackgroundWriter::Flush();  // a save counts once its files are on disk
+    return m_saves;
+  }
   eng::World& World() { return *m_world; }
 
  private:

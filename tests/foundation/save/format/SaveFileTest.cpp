@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -126,6 +127,43 @@ TEST(SaveFile, FailedWriteLeavesTheOldFileAndReportsTheError) {
   EXPECT_FALSE(fs::exists(SaveFile::TempPath(p)));
 }
 
+TEST(SaveFile, OnlyRegularFilesOfBoundedSizeAreRead) {
+  test::TempDir dir;
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    const char* error;
+  };
+  const std::vector<Case> cases = {
+      // Opened for a plain read, a FIFO blocks until a writer comes: for ever.
+      {"fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "not a regular file"},
+      // Read until memory runs out.
+      {"link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, "not a regular file"},
+      // Refused by its size, before a byte is read (a sparse file costs no disk).
+      {"larger than the limit",
+       [](const fs::path& p) {
+         test::WriteFile(p, "x");
+         fs::resize_file(p, SaveFile::kMaxFileBytes + 1);
+       },
+       "larger than the limit"},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    const fs::path p = dir / ("case" + std::to_string(i) + ".qvg");
+    c.make(p);
+    std::string error = "(no error)";
+    try {
+      SaveFile::ReadAll(p);
+    } catch (const save::SaveError& e) {
+      error = e.what();
+    }
+    EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
+    eng::LogCapture log;
+    auto r = SaveFile::Load(p, [](std::span<const uint8_t>) {});
+    EXPECT_EQ(r.status, save::LoadResult::Status::Error) << c.name;
+  }
+}
+
 TEST(SaveFile, KilledWriterNeverLeavesATornFile) {
   test::TempDir dir;
   fs::path p = dir / "qvsvg01_stats.qvg";
@@ -137,31 +175,44 @@ TEST(SaveFile, KilledWriterNeverLeavesATornFile) {
   save::SaveRecordFile(p, recordWith(0), true);
   std::mt19937 rng(12345);
   int last = 0;
-  const auto start = std::chrono::steady_clock::now();
-  int rounds = 0;
-  for (; rounds < 300 && std::chrono::steady_clock::now() - start < std::chrono::seconds(15); ++rounds) {
-    int first = last + 1;
+  // A fixed number of rounds, each killing the writer at a random moment after
+  // it has reported its first finished save; how many saves a round holds
+  // depends on the machine, what survives must not.
+  constexpr int kRounds = 200;
+  for (int round = 0; round < kRounds; ++round) {
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    const int first = last + 1;
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      for (int n = first;; ++n) save::SaveRecordFile(p, recordWith(n), n % 2 == 0);
+      ::close(report[0]);
+      for (int n = first;; ++n) {
+        save::SaveRecordFile(p, recordWith(n), n % 2 == 0);
+        if (::write(report[1], &n, sizeof n) != sizeof n) ::_exit(1);
+      }
     }
+    ::close(report[1]);
+    int done = 0;
+    ASSERT_EQ(::read(report[0], &done, sizeof done), static_cast<ssize_t>(sizeof done));
     std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 8000)(rng)));
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
-    // Whatever survived is one whole record, plain or encrypted, never a mix.
+    for (int n = 0; ::read(report[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n);) done = n;
+    ::close(report[0]);
+    // Whatever survived is one whole record, plain or encrypted, never a mix,
+    // and it is the last finished save or the one in flight.
     std::vector<uint8_t> bytes = SaveFile::ReadAll(p);
     auto plain = save::SaveFormat::ReadRecord<cSaveDataStats>(bytes, false);
     auto sealed = save::SaveFormat::ReadRecord<cSaveDataStats>(bytes, true);
-    ASSERT_TRUE(plain || sealed) << "round " << rounds << ": " << plain.error;
+    ASSERT_TRUE(plain || sealed) << "round " << round << ": " << plain.error;
     const cSaveDataStats& s = plain ? *plain.record : *sealed.record;
     int n = static_cast<int>(s.m_SaveStats[0]);
     for (float v : s.m_SaveStats) ASSERT_EQ(v, static_cast<float>(n));
-    ASSERT_GE(n, last);
+    ASSERT_GE(n, done) << "round " << round << ": older than the last finished save";
+    ASSERT_LE(n, done + 1) << "round " << round;
     last = n;
   }
-  EXPECT_GE(rounds, 100);
-  EXPECT_GT(last, rounds / 2) << "the writer rarely finished a save before being killed";
 }
 
 TEST(RecordFile, LoadsOnceWithFallback) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <openssl/evp.h>
+
 #include <algorithm>
 #include <string>
 
@@ -109,29 +111,52 @@ TEST(SaveEncryption, EachSaveDrawsAFreshVectorWithoutZeroBytesAndBothLoad) {
   }
 }
 
-TEST(SaveEncryption, EveryDamageAfterTheVectorReadsAsTheSameUnreadableError) {
-  auto good = SaveFormat::WriteRecord(SamplePlayer(), true, Key());
-  struct Case {
-    const char* name;
-    std::vector<uint8_t> bytes;
-    std::vector<uint8_t> key;
-  };
+// AES-256-CBC with a fixed vector, so each case below decrypts the same way in every run.
+std::vector<uint8_t> SealWithFixedVector(const std::vector<uint8_t>& plain, const std::vector<uint8_t>& key) {
+  std::vector<uint8_t> out(16 + plain.size() + 16);
+  for (int i = 0; i < 16; ++i) out[i] = static_cast<uint8_t>(0x31 + i);
+  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+  int a = 0, b = 0;
+  EVP_EncryptInit_ex(ctx, EVP_aes_256_cbc(), nullptr, key.data(), out.data());
+  EVP_EncryptUpdate(ctx, out.data() + 16, &a, plain.data(), static_cast<int>(plain.size()));
+  EVP_EncryptFinal_ex(ctx, out.data() + 16 + a, &b);
+  EVP_CIPHER_CTX_free(ctx);
+  out.resize(16 + a + b);
+  return out;
+}
+
+TEST(SaveEncryption, EachFailureOfAnEncryptedFileNamesItsCause) {
+  const auto plain = SaveFormat::WriteRecord(SamplePlayer(), false);
+  const auto good = SealWithFixedVector(plain, Key());
+  ASSERT_EQ(SaveFormat::DecodeRecord<cSaveDataPlayer>(good, true, Key()).m_HighScore, 77);
   auto flip = [&](size_t at) {
     auto b = good;
     b[at] ^= 0x5A;
     return b;
   };
-  std::vector<Case> cases = {
-      {"wrong key", good, Key(99)},
-      {"last block flipped (padding)", flip(good.size() - 1), Key()},
-      {"first cipher block flipped (content)", flip(16), Key()},
-      {"cut inside a block", std::vector<uint8_t>(good.begin(), good.end() - 5), Key()},
-      {"vector only", std::vector<uint8_t>(good.begin(), good.begin() + 16), Key()},
-      {"plain stream read as encrypted", SaveFormat::WriteRecord(SamplePlayer(), false), Key()},
+  const std::string damaged = "Encrypted save data is damaged: it decrypts, but Save data";
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    std::vector<uint8_t> key;
+    std::string error;  // the message starts with this
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(ErrorOf([&] { SaveFormat::DecodeRecord<cSaveDataPlayer>(c.bytes, true, c.key); }), StreamEncryption::kUnreadable)
-        << c.name;
+  const std::vector<Case> cases = {
+      {"wrong key", good, Key(99), StreamEncryption::kWrongKey},
+      {"last block flipped (padding)", flip(good.size() - 1), Key(), StreamEncryption::kWrongKey},
+      {"first cipher block flipped (content)", flip(16), Key(), damaged},
+      {"cut inside a block", std::vector<uint8_t>(good.begin(), good.end() - 5), Key(), StreamEncryption::kCutShort},
+      {"vector only", std::vector<uint8_t>(good.begin(), good.begin() + 16), Key(), StreamEncryption::kCutShort},
+      {"a class this game does not know",
+       SealWithFixedVector(Replace(plain, "\x0e" "cSaveDataLevel", "\x0e" "cSaveDataLevez"), Key()), Key(),
+       "Encrypted save data names an unknown class, cSaveDataLevez; the whole file is refused."},
+      {"the right classes under another library name", SealWithFixedVector(Replace(plain, "Assembly-CSharp", "Assembly-Other0"), Key()),
+       Key(), "Encrypted save data names an unknown class, cSaveDataComponent_Player+cSaveDataPlayer;"},
+  };
+  for (const auto& c : cases) {
+    const std::string error = ErrorOf([&] { SaveFormat::DecodeRecord<cSaveDataPlayer>(c.bytes, true, c.key); });
+    EXPECT_EQ(error.substr(0, c.error.size()), c.error) << c.name << ": " << error;
+  }
   std::vector<uint8_t> ten(10, 1);
   EXPECT_EQ(ErrorOf([&] { SaveFormat::DecodeRecord<cSaveDataPlayer>(ten, true, Key()); }),
             "Failed to read IV from stream (10 of 16 bytes read).");
@@ -149,21 +174,33 @@ TEST(SaveReader, EveryTruncationFailsCleanly) {
   }
 }
 
-TEST(SaveReader, ClassesAreMatchedByLibraryAndNameTogether) {
+TEST(SaveReader, PlainFilesKnowClassesByTheirNameAloneWhateverTheLibrary) {
   auto plain = SaveFormat::WriteRecord(SamplePlayer(), false);
-  // Same class names in another library: nothing may resolve by name alone.
-  auto foreignLibrary = Replace(plain, "Assembly-CSharp", "Assembly-Evil00");
+  // The .NET formatter of another build names another library, in the class
+  // records and inside the generic list names alike.
+  auto foreignLibrary = Replace(plain, "Assembly-CSharp", "Assembly-Other0");
   {
     eng::LogCapture log;
     auto r = SaveFormat::ReadRecord<cSaveDataPlayer>(foreignLibrary, false);
-    EXPECT_FALSE(r);
-    EXPECT_NE(r.error.find("holds no cSaveDataComponent_Player+cSaveDataPlayer"), std::string::npos) << r.error;
-    EXPECT_TRUE(log.Contains("SaveData unknown type: cSaveDataComponent_Player+cSaveDataPlayer, Assembly-Evil00"));
+    ASSERT_TRUE(r) << r.error;
+    EXPECT_EQ(r.record->m_HighScore, 77);
+    ASSERT_EQ(r.record->m_LevelSaveData.size(), 2u);
+    EXPECT_EQ(r.record->m_LevelSaveData[0]->m_LevelPlayedCount, 3);
+    EXPECT_EQ(log.Count(eng::LogLevel::Error), 0);
   }
   // A record of another kind at the root.
   auto stats = SaveFormat::WriteRecord(cSaveDataStats(), false);
   EXPECT_FALSE(SaveFormat::ReadRecord<cSaveDataPlayer>(stats, false));
   EXPECT_FALSE(SaveFormat::ReadRecord<cSaveDataStats>(plain, false));
+}
+
+TEST(SaveReader, GenericNamesLoseTheirLibrariesAtEveryDepth) {
+  using save::nrbf::ClassKey;
+  EXPECT_EQ(ClassKey("cFoo, Lib, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null"), "cFoo");
+  EXPECT_EQ(ClassKey("System.Collections.Generic.List`1[[cSaveDataLevel, Assembly-CSharp, Version=0.0.0.0]]"),
+            "System.Collections.Generic.List`1[[cSaveDataLevel]]");
+  EXPECT_EQ(ClassKey("D`2[[System.String, mscorlib],[L`1[[cX, Other]], mscorlib]]"), "D`2[[System.String],[L`1[[cX]]]]");
+  EXPECT_EQ(ClassKey("cSaveDataLevel[]"), "cSaveDataLevel[]");
 }
 
 TEST(SaveReader, UnknownNestedClassReadsAsNullInPlainFilesAndFailsEncryptedOnes) {
@@ -175,13 +212,24 @@ TEST(SaveReader, UnknownNestedClassReadsAsNullInPlainFilesAndFailsEncryptedOnes)
   ASSERT_TRUE(r) << r.error;
   ASSERT_EQ(r.record->m_LevelSaveData.size(), 2u);
   EXPECT_EQ(r.record->m_LevelSaveData[0], nullptr);
-  EXPECT_TRUE(log.Contains("SaveData unknown type: cSaveDataLevez, Assembly-CSharp"));
+  EXPECT_TRUE(log.Contains("SaveData unknown type: cSaveDataLevez")) << log.Texts().size();
   r.record->FixSaveData();
   EXPECT_TRUE(r.record->m_LevelSaveData.empty());
   EXPECT_EQ(r.record->m_HighScore, 77);
 
   auto sealed = StreamEncryption::Encrypt(Key(), renamed);
-  EXPECT_EQ(ErrorOf([&] { SaveFormat::DecodeRecord<cSaveDataPlayer>(sealed, true, Key()); }), StreamEncryption::kUnreadable);
+  EXPECT_NE(ErrorOf([&] { SaveFormat::DecodeRecord<cSaveDataPlayer>(sealed, true, Key()); }).find("unknown class, cSaveDataLevez"),
+            std::string::npos);
+}
+
+TEST(SaveReader, AClassNameWithRawBytesReachesTheLogEscaped) {
+  auto plain = SaveFormat::WriteRecord(SamplePlayer(), false);
+  auto renamed = Replace(plain, "\x0e" "cSaveDataLevel", "\x0e" "cSave\n\x1b[31m\xff" "Le");
+  eng::LogCapture log;
+  ASSERT_TRUE(SaveFormat::ReadRecord<cSaveDataPlayer>(renamed, false));
+  EXPECT_TRUE(log.Contains("SaveData unknown type: cSave\\x0A\\x1B[31m\\xFFLe")) << (log.Texts().empty() ? "" : log.Texts()[0]);
+  for (const auto& line : log.Texts())
+    for (char c : line) EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x80) << line;
 }
 
 // Hand-made streams for the structural checks.

@@ -1,13 +1,18 @@
 // The C++ side of the save-file interop test (see Peer.cs for the .NET side).
 //   interop_peer key                 prints the run's key as Base64
 //   interop_peer write <dir>         writes cpp_<name>.plain / .enc
-//   interop_peer check <dir>         reads cs_<name>.plain / .enc and checks every field
+//   interop_peer check <dir>         reads cs_<name>.plain / .enc and checks every field;
+//                                    foreign_<name>.plain (another library name) must load,
+//                                    .enc must fail naming the unknown class; retired_player
+//                                    (a class the game no longer has) loads plain with that
+//                                    object as null and fails encrypted
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "foundation/runtime/VentrixMain.h"
 #include "foundation/save/format/SaveFile.h"
@@ -210,6 +215,55 @@ template <class T> void CheckBoth(const fs::path& dir, const std::string& name) 
   }
 }
 
+// A file that must fail to load, with a message holding `expected`.
+template <class T> void CheckRefused(const fs::path& p, bool enc, const std::string& expected) {
+  int before = g_failures;
+  try {
+    save::SaveFormat::DecodeRecord<T>(save::SaveFile::ReadAll(p), enc);
+    std::cerr << "LOADED " << p << " which must fail\n";
+    ++g_failures;
+  } catch (const std::exception& e) {
+    if (std::string(e.what()).find(expected) == std::string::npos) {
+      std::cerr << "WRONG ERROR for " << p << ": " << e.what() << " (expected " << expected << ")\n";
+      ++g_failures;
+    }
+  }
+  std::cout << (g_failures == before ? "ok   " : "FAIL ") << p.string() << " (refused)\n";
+}
+
+// Plain files under another library name load; encrypted ones fail as a whole.
+template <class T> void CheckForeign(const fs::path& dir, const std::string& name, const std::string& rootClass) {
+  fs::path p = dir / ("foreign_" + name + ".plain");
+  int before = g_failures;
+  try {
+    Check(save::SaveFormat::DecodeRecord<T>(save::SaveFile::ReadAll(p), false));
+  } catch (const std::exception& e) {
+    std::cerr << "FAILED to read " << p << ": " << e.what() << "\n";
+    ++g_failures;
+  }
+  std::cout << (g_failures == before ? "ok   " : "FAIL ") << p.string() << "\n";
+  CheckRefused<T>(dir / ("foreign_" + name + ".enc"), true, "unknown class, " + rootClass);
+}
+
+void CheckRetired(const fs::path& dir, const std::string& prefix, const std::string& encryptedError) {
+  fs::path p = dir / (prefix + "retired_player.plain");
+  int before = g_failures;
+  eng::LogCapture log;
+  try {
+    cSaveDataPlayer g = save::SaveFormat::DecodeRecord<cSaveDataPlayer>(save::SaveFile::ReadAll(p), false);
+    if (!log.Contains("SaveData unknown type: cRetiredResource", eng::LogLevel::Error)) {
+      std::cerr << "MISMATCH: no \"SaveData unknown type: cRetiredResource\" logged for " << p << "\n";
+      ++g_failures;
+    }
+    Check(g);  // the retired object sits where the expected record has a null
+  } catch (const std::exception& e) {
+    std::cerr << "FAILED to read " << p << ": " << e.what() << "\n";
+    ++g_failures;
+  }
+  std::cout << (g_failures == before ? "ok   " : "FAIL ") << p.string() << "\n";
+  CheckRefused<cSaveDataPlayer>(dir / (prefix + "retired_player.enc"), true, encryptedError);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -235,5 +289,12 @@ int main(int argc, char** argv) {
   CheckBoth<cSaveDataStats>(dir, "stats");
   CheckBoth<cSaveDataAchievements>(dir, "achievements");
   CheckBoth<cSaveDataQuorStore>(dir, "store");
+  CheckForeign<cSaveDataPlayer>(dir, "player", "cSaveDataComponent_Player+cSaveDataPlayer");
+  CheckForeign<cSaveDataStats>(dir, "stats", "cSaveDataComponent_Stats+cSaveDataStats");
+  CheckForeign<cSaveDataAchievements>(dir, "achievements", "Quorvin.SaveData.cSaveDataComponent_Achievements+cSaveDataAchievements");
+  CheckForeign<cSaveDataQuorStore>(dir, "store", "cSaveDataComponent_QuorStore+cSaveDataQuorStore");
+  CheckRetired(dir, "cs_", "unknown class, cRetiredResource");
+  // Encrypted, the foreign library already makes the record's own class unknown.
+  CheckRetired(dir, "foreign_", "unknown class, cSaveDataComponent_Player+cSaveDataPlayer");
   return g_failures == 0 ? 0 : 1;
 }

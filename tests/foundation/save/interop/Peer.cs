@@ -2,6 +2,10 @@
 // declares them, written and read with the runtime's own BinaryFormatter.
 //   mono Assembly-CSharp.exe write <dir> <keyBase64>   writes cs_<name>.plain / .enc
 //   mono Assembly-CSharp.exe check <dir> <keyBase64>   reads cpp_<name>.plain / .enc
+// Built a second time as OtherLibrary.exe, "write" names the files foreign_<name>
+// instead: the same classes under another library name. Both builds also write
+// retired_player: a player record holding an object of a class the game no
+// longer has (cRetiredResource) in its resource list.
 using System;
 using System.Collections.Generic;
 using System.IO;
@@ -80,6 +84,7 @@ public class cSaveDataComponent_QuorStore : Quorvin.SaveData.cSaveDataComponent 
 }
 
 [Serializable] public class cSaveDataResource { public string m_SaveDataID; public float m_Value; public int m_SecondaryValue; }
+[Serializable] public class cRetiredResource : cSaveDataResource { public int m_RetiredLevel = 5; }
 [Serializable] public class cSaveDataQuest {
   public enum eState { INACTIVE, ACTIVE, COMPLETE }
   public string m_SaveDataID; public eState m_State; public int m_Count; public bool m_RewardCollected;
@@ -265,10 +270,16 @@ static class Peer {
       { "player", () => Player() }, { "stats", () => Stats() }, { "achievements", () => Achievements() }, { "store", () => Store() },
     };
     if (args[0] == "write") {
+      string prefix = typeof(Peer).Assembly.GetName().Name == "Assembly-CSharp" ? "cs_" : "foreign_";
+      records["retired_player"] = () => {
+        var p = Player();
+        p.m_Resources[1] = new cRetiredResource { m_SaveDataID = "old" };  // the C++ side reads it as null
+        return p;
+      };
       foreach (var r in records) {
         byte[] plain = Serialize(r.Value());
-        File.WriteAllBytes(Path.Combine(dir, "cs_" + r.Key + ".plain"), plain);
-        File.WriteAllBytes(Path.Combine(dir, "cs_" + r.Key + ".enc"), Encrypt(key, plain));
+        File.WriteAllBytes(Path.Combine(dir, prefix + r.Key + ".plain"), plain);
+        File.WriteAllBytes(Path.Combine(dir, prefix + r.Key + ".enc"), Encrypt(key, plain));
       }
       return 0;
     }
