@@ -15,6 +15,7 @@
 #include "gameplay/level/IslandLayout.h"
 #include "gameplay/visual/CharacterVisual.h"
 #include "gameplay/visual/IslandVisual.h"
+#include "gameplay/visual/WaterRendering.h"
 
 ENG_COMPONENT(cGameVisuals);
 
@@ -50,7 +51,11 @@ void cGameVisuals::AttachVisuals() {
   }
   for (cIslandLayout* layout : world.FindObjectsOfType<cIslandLayout>(true)) {
     eng::GameObject& go = layout->GetGameObject();
-    if (!go.GetComponent<cIslandVisual>()) go.AddComponent<cIslandVisual>();
+    if (go.GetComponent<cIslandVisual>()) continue;
+    cIslandVisual* visual = go.AddComponent<cIslandVisual>();
+    // The sea shows what lies below it (the cliffs going down into the water).
+    if (visual->Built() && !go.GetComponent<WaterRendering>())
+      go.AddComponent<WaterRendering>()->SurfaceHeight = visual->WaterHeight();
   }
   if (m_FollowPlayerLeader)
     if (cCameraManager* rig = Main::CameraManager.Get(); rig && !rig->m_CameraTarget)

@@ -364,7 +364,7 @@ void cIslandVisual::Draw(eng::DrawList& list, bool shadows) const {
   if (!m_Ground) return;
   const glm::mat4& m = GetTransform().LocalToWorldMatrix();
   const auto layer = static_cast<uint32_t>(GetGameObject().Layer());
-  list.Draw(*m_Sea, *eng::MaterialLibrary::GetOrCreate("Sea", "Unlit"), m, layer);
+  list.Draw(*m_Sea, *eng::MaterialLibrary::GetOrCreate("Sea", "Water"), m, layer);
   list.Draw(*m_Ground, *eng::MaterialLibrary::GetOrCreate("Island", "Lit"), m, layer);
   if (m_Props) list.Draw(*m_Props, *eng::MaterialLibrary::GetOrCreate("Props", "Lit"), m, layer);
   if (shadows && m_Shadows) list.Draw(*m_Shadows, *eng::MaterialLibrary::GetOrCreate("BlobShadow", "Shadow"), m, layer);
