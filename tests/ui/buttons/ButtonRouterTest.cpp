@@ -198,6 +198,15 @@ TEST(ButtonRouter, ActionsWhoseManagerIsMissingWarnAndLeaveThePagesAsTheyAre) {
   EXPECT_FALSE(rig.manager->IsTransitioning());
 }
 
+TEST(ButtonRouter, APageListsOnlyItsGloballyReachableButtonsById) {
+  ButtonRig rig;
+  const cPage* title = rig.manager->TryGetPage(ePage::TITLE_SCREEN);
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->TryGetButton(eButton::TITLE_SCREEN_PLAY), rig.Find(eButton::TITLE_SCREEN_PLAY));
+  EXPECT_EQ(title->TryGetButton(eButton::STORE_ENTER), nullptr) << "not marked for global access";
+  EXPECT_EQ(rig.manager->TryGetPage(ePage::PAUSE_SCREEN)->TryGetButton(eButton::TITLE_SCREEN_PLAY), nullptr);
+}
+
 TEST(ButtonRouter, TheBatterySaverToggleOnAFreshInstallStoresOneThenZero) {
   test::TempDir dir;
   eng::Prefs::UseFile(dir / "prefs.json");
