@@ -157,7 +157,7 @@ void main() {
     vec4 clip = _WaterVPMatrix * vec4(v_WorldPos, 1.0);
     vec2 uv = clip.xy / max(clip.w, 1e-4) * 0.5 + 0.5 + vec2(w1, w2) * 0.0035;
     vec4 below = texture(_WaterRefractionTex, clamp(uv, 0.001, 0.999));
-    vec3 seen = mix(below.rgb, below.rgb * v_Colour.rgb * 1.6, 0.6);
+    vec3 seen = mix(below.rgb, c, 0.35);
     c = mix(c, seen, below.a * _WaterClarity);
   }
   float glint = smoothstep(1.55, 1.95, w1 * 0.6 + w2 * 0.5);

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
@@ -185,7 +188,9 @@ void RefractionRenderer::OnBeginFrame(std::span<eng::Camera* const> cameras) {
   m_DepthCamera->SetProjection(projection);
   m_Camera->position = m_DepthCamera->position = source->position;
   m_Camera->rotation = m_DepthCamera->rotation = source->rotation;
-  GetTransform().SetPositionAndRotation(source->position, source->rotation);
+  // The engine camera looks along its -Z, the object along +Z: undo the half turn.
+  GetTransform().SetPositionAndRotation(source->position,
+                                        source->rotation * glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0)));
   // The same definition WaterRendering publishes: world to the images' clip space.
   m_VPMatrix = projection * view;
   if (m_System) {

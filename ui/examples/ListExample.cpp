@@ -56,12 +56,12 @@ void cListExample::Awake() {
   auto* title = Rect(w, "Title", root, {0, 1}, {1, 1}, {0, -60}, {-120, 140}, {0.5f, 1.0f})
                     ->GetGameObject()
                     .AddComponent<eng::Label>();
-  title->SetText(fmt::format("CROWD <color=#FFD23F>LOG</color>   {} rows", m_Rows));
-  title->SetFontSize(84);
+  title->SetText(fmt::format("CROWD <color=#FFD23F>LOG</color>  <color=#8FB3FF>{} rows</color>", m_Rows));
+  title->SetFontSize(70);
   title->SetBold(true);
   title->SetAlignment(eng::TextAnchor::MiddleLeft);
 
-  eng::RectTransform* view = Rect(w, "ScrollView", root, {0, 0}, {1, 1}, {0, -110}, {-120, -420});
+  eng::RectTransform* view = Rect(w, "ScrollView", root, {0, 0}, {1, 1}, {0, -50}, {-120, -540});
   view->GetGameObject().AddComponent<eng::UiImage>()->SetColour({0.05f, 0.09f, 0.17f, 1.0f});
   view->GetGameObject().AddComponent<eng::RectMask>();
   eng::RectTransform* content = Rect(w, "Content", view, {0, 1}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 1.0f});
