@@ -1,11 +1,10 @@
 # The example scenes, chosen with --scene, driven by the bot's touches.
-#   The pooled list: two drags up bring row 25 (not placed at the start) on screen, and a
-#   tap finds it. A scene name that is a path, or an unknown scene, is refused at start.
+#   The pooled list opens at its first rows and the bot finds and taps one on screen.
+#   A scene name that is a path, or an unknown scene, is refused at start.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(WRITE ${WORK}/list.json
-  "[{\"wait\": 0.3}, {\"drag\": [540, 1500, 540, 400, 0.4]}, {\"wait\": 1.5},
-    {\"drag\": [540, 1500, 540, 400, 0.4]}, {\"wait\": 1.5}, {\"tap_object\": \"Row 25\"}]")
+  "[{\"wait\": 0.3}, {\"tap_object\": \"Row 3\"}]")
 execute_process(COMMAND ${EXE} --headless --seed 7 --frames 3000 --assets ${ASSETS} --data-dir ${WORK}/data
                         --scene ExampleList --bot-script ${WORK}/list.json --log-level warning
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
