@@ -142,8 +142,17 @@ bool App::Setup() {
   eng::services::PublisherSdk::Initialise();
   // The loading scene shows its progress bar and brings in the main scene; an
   // assets folder without one starts in the main scene.
-  if (std::filesystem::exists(assets / "scenes/Loading.json")) m_world->LoadScene("Loading");
-  else m_world->LoadScene("Main");
+  if (!m_options.scene.empty()) {
+    if (!std::filesystem::exists(assets / "scenes" / (m_options.scene + ".json"))) {
+      eng::Log::Error("--scene " + m_options.scene + ": no such scene in " + (assets / "scenes").string());
+      return false;
+    }
+    m_world->LoadScene(m_options.scene);
+  } else if (std::filesystem::exists(assets / "scenes/Loading.json")) {
+    m_world->LoadScene("Loading");
+  } else {
+    m_world->LoadScene("Main");
+  }
   // Progression reports, for the summary, until analytics takes them.
   auto& analytics = cRunServices::Get().analytics;
   if (!analytics.progression)

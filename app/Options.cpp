@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstring>
 #include <string_view>
@@ -24,6 +26,7 @@ const char* UsageText() {
   --screenshot FILE   render offscreen and write frame --at-frame as PNG, then exit
   --at-frame N        frame of the screenshot (default 1)
   --log-level L       debug, info, warning, error or off (default info)
+  --scene NAME        start in the scene assets/scenes/NAME.json (ExampleList, ExampleKeyboard, ...)
   --help              this text
 A headless run prints one line "SUMMARY {json}" at exit.
 )";
@@ -68,6 +71,13 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& o) {
       if (!value(v) || v.empty()) return "--bot-script needs a file";
       o.botScript = v;
       o.bot = true;
+    }
+    else if (a == "--scene") {
+      // A scene name, never a path: letters, digits and underscores only.
+      if (!value(v) || v.empty() || v.size() > 64 ||
+          !std::all_of(v.begin(), v.end(), [](unsigned char ch) { return std::isalnum(ch) || ch == '_'; }))
+        return "--scene needs a scene name (letters, digits, _)";
+      o.scene = v;
     }
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--frames") {

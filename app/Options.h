@@ -23,6 +23,7 @@ struct Options {
   std::string screenshot;       // write a PNG of frame atFrame and exit
   long atFrame = 1;
   std::string logLevel = "info";
+  std::string scene;            // start in assets/scenes/<scene>.json (an example scene) instead
   bool help = false;
 };
 

@@ -150,6 +150,38 @@ out vec4 o_Colour;
 void main() { o_Colour = v_Colour * texture(_MainTex, v_UV); }
 )";
 
+// The sea: vertex colour, with what lies below the surface showing through where
+// the refraction pass drew something (its alpha), wobbled by small moving ripples,
+// and a soft glint on the ripple crests.
+constexpr const char* kWaterFragment = R"(
+uniform sampler2D _WaterRefractionTex;
+uniform mat4 _WaterVPMatrix;
+uniform float _WaterRefractionOn;
+uniform float _WaterClarity;   // how much of the refraction shows [Limit: 0..1]
+in vec3 v_WorldPos;
+in vec3 v_Normal;
+in vec4 v_Colour;
+in vec2 v_UV;
+out vec4 o_Colour;
+void main() {
+  float t = _Time.y;
+  vec2 p = v_WorldPos.xz;
+  float w1 = sin(p.x * 0.55 + t * 1.3) + sin(p.y * 0.7 - t * 1.1);
+  float w2 = cos(p.y * 0.45 + t * 1.7) + sin((p.x + p.y) * 0.38 + t * 0.9);
+  vec3 c = v_Colour.rgb;
+  if (_WaterRefractionOn > 0.5) {
+    vec4 clip = _WaterVPMatrix * vec4(v_WorldPos, 1.0);
+    vec2 uv = clip.xy / max(clip.w, 1e-4) * 0.5 + 0.5 + vec2(w1, w2) * 0.0035;
+    vec4 below = texture(_WaterRefractionTex, clamp(uv, 0.001, 0.999));
+    vec3 seen = mix(below.rgb, c, 0.35);
+    c = mix(c, seen, below.a * _WaterClarity);
+  }
+  float glint = smoothstep(1.55, 1.95, w1 * 0.6 + w2 * 0.5);
+  c += vec3(0.10, 0.12, 0.12) * glint;
+  o_Colour = vec4(ApplyFog(c, v_WorldPos), v_Colour.a);
+}
+)";
+
 std::shared_ptr<Shader> Make(std::string_view name, const char* fragment, ShaderState state) {
   auto s = Shader::Create(std::string(name), kStandardVertex, fragment, state);
   s->SetDefault("_Color", glm::vec4(1.0f));
@@ -193,6 +225,11 @@ std::shared_ptr<Shader> MakeBuiltinShader(std::string_view name) {
     if (name == "ParticlesAdditive") s.blend = BlendMode::Additive;
     auto shader = Make(name, kParticleFragment, s);
     shader->SetDefault("_SoftDot", 1.0f);
+    return shader;
+  }
+  if (name == "Water") {
+    auto shader = Make(name, kWaterFragment, opaque);
+    shader->SetDefault("_WaterClarity", 0.6f);
     return shader;
   }
   if (name == "Lines") {

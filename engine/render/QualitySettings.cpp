@@ -12,8 +12,9 @@ int g_level = 5;
 
 const std::vector<QualityLevelSettings>& QualitySettings::Levels() {
   static const std::vector<QualityLevelSettings> levels = {
-      {"Very Low", false, 0, 0.25f, 0.3f}, {"Low", false, 0, 0.4f, 0.4f},  {"Medium", false, 2, 0.6f, 0.7f},
-      {"High", false, 2, 0.7f, 1.0f},      {"Very High", true, 4, 1.0f, 1.5f}, {"Ultra", true, 4, 1.0f, 2.0f},
+      {"Very Low", false, 0, 0.25f, 0.3f, false}, {"Low", false, 0, 0.4f, 0.4f, false},
+      {"Medium", false, 2, 0.6f, 0.7f, false},    {"High", false, 2, 0.7f, 1.0f, false},
+      {"Very High", true, 4, 1.0f, 1.5f, true},   {"Ultra", true, 4, 1.0f, 2.0f, true},
   };
   return levels;
 }

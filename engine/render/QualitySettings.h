@@ -3,7 +3,7 @@
 //
 // Six levels, 0 "Very Low" to 5 "Ultra". The game uses 3, 4 and 5 for its low,
 // medium and high settings. What a level changes is plain data that the renderer
-// and the effect code read: blob shadows, the particle budget, anti-aliasing (a
+// and the effect code read: blob shadows, the particle budget, the water's refraction pass, anti-aliasing (a
 // window made after the change uses it) and the LOD bias.
 
 #include "engine/core/Event.h"
@@ -19,6 +19,7 @@ struct QualityLevelSettings {
   int antiAliasing = 4;         // multisample count of new contexts [Limit: 0..16]
   float particleBudget = 1.0f;  // fraction of the particles an effect emits [Limit: 0..1]
   float lodBias = 1.0f;
+  bool waterRefraction = true;  // the sea shows what lies below its surface (an extra pass)
 };
 
 struct QualitySettings {

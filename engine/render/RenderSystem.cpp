@@ -35,6 +35,7 @@ void RenderSystem::UseContext(RenderContext* context) {
 void RenderSystem::HookRenderer() {
   m_renderer->onBeginCamera.Subscribe([this](Camera& c) { onBeginCamera.Raise(c); });
   m_renderer->onEndCamera.Subscribe([this](Camera& c) { onEndCamera.Raise(c); });
+  m_renderer->onBeginFrame.Subscribe([this](std::span<Camera* const> cams) { onBeginFrame.Raise(cams); });
 }
 
 void RenderSystem::Collect() {

@@ -23,6 +23,7 @@
 #include "engine/render/Renderer.h"
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,9 @@ class RenderSystem final : public WorldSystem {
   // subscribers survive a change of back-end).
   Event<Camera&> onBeginCamera;
   Event<Camera&> onEndCamera;
+  // Before any camera of a frame renders, with the cameras about to render (the
+  // refraction passes draw extra cameras through GetRenderer().RenderCamera here).
+  Event<std::span<Camera* const>> onBeginFrame;
 
   // Frames rendered so far.
   int64_t FrameCount() const { return m_frames; }

@@ -98,7 +98,8 @@ class Shader {
   // instance colour), "Unlit" (same without light), "Transparent" (lit, alpha
   // blended, no depth write), "UnlitTransparent", "Shadow" (multiplied dark blob),
   // "Particles" (unlit, alpha blended, vertex colour x _MainTex), "ParticlesAdditive",
-  // "Lines" (vertex colour only), "Textured" (unlit _MainTex, for showing a render
+  // "Lines" (vertex colour only), "Water" (unlit, shows the refraction globals of
+  // eng::WaterGlobals through its surface), "Textured" (unlit _MainTex, for showing a render
   // target). nullptr (and a logged error) for an unknown name.
   static std::shared_ptr<Shader> Find(std::string_view name);
 

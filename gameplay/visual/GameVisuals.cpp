@@ -15,6 +15,7 @@
 #include "gameplay/level/IslandLayout.h"
 #include "gameplay/visual/CharacterVisual.h"
 #include "gameplay/visual/IslandVisual.h"
+#include "gameplay/visual/WaterRendering.h"
 #include "gameplay/visual/ParticleEffect.h"
 
 ENG_COMPONENT(cGameVisuals);
@@ -70,7 +71,12 @@ void cGameVisuals::AttachTo(eng::GameObject& go) {
   } else if (go.GetComponent<cCrowdLeader>()) {
     if (!go.GetComponent<cCharacterVisual>()) go.AddComponent<cCharacterVisual>()->m_Figure = m_LeaderFigure;
   } else if (go.GetComponent<cIslandLayout>()) {
-    if (!go.GetComponent<cIslandVisual>()) go.AddComponent<cIslandVisual>();
+    if (!go.GetComponent<cIslandVisual>()) {
+      cIslandVisual* visual = go.AddComponent<cIslandVisual>();
+      // The sea shows what lies below it (the shelf going down into the deep).
+      if (visual->Built() && !go.GetComponent<WaterRendering>())
+        go.AddComponent<WaterRendering>()->SurfaceHeight = visual->WaterHeight();
+    }
   }
 }
 

@@ -291,12 +291,26 @@ void cIslandVisual::Build(const cIslandLayout& layout) {
   Top(ground, ring, g, m_SandWidth, m_SandColour, layout.m_GrassColour, 0.05f, 11u);
   const float midY = g - depth * 0.45f;
   Walls(ground, ring, g, midY, 0.12f, layout.m_CliffColour, 3u);
-  std::vector<glm::vec2> midRing;
-  for (const auto& p : ring) {
-    const glm::vec2 v = p - c;
-    midRing.push_back(p + (glm::length(v) > 1e-6f ? glm::normalize(v) * 0.12f : glm::vec2(0.0f)));
-  }
+  // The ring pushed out from the centre by `by` [Unit: m].
+  auto grow = [&c](const std::vector<glm::vec2>& from, float by) {
+    std::vector<glm::vec2> out;
+    for (const auto& p : from) {
+      const glm::vec2 v = p - c;
+      out.push_back(p + (glm::length(v) > 1e-6f ? glm::normalize(v) * by : glm::vec2(0.0f)));
+    }
+    return out;
+  };
+  const std::vector<glm::vec2> midRing = grow(ring, 0.12f);
   Walls(ground, midRing, midY, m_WaterHeight - 1.0f, 0.35f, Shade(layout.m_CliffColour, 0.82f), 5u);
+  // Below the surface a sandy shelf slopes away from the cliff foot into the deep:
+  // what the sea's refraction shows through the shallows.
+  {
+    const std::vector<glm::vec2> footRing = grow(midRing, 0.35f);
+    Walls(ground, footRing, m_WaterHeight - 1.0f, m_WaterHeight - 2.2f, 3.0f, Shade(m_SandColour, 0.92f), 7u);
+    const std::vector<glm::vec2> shelfRing = grow(footRing, 3.0f);
+    Walls(ground, shelfRing, m_WaterHeight - 2.2f, m_WaterHeight - 6.0f, 7.0f,
+          glm::mix(m_SandColour, m_DeepColour, 0.55f), 9u);
+  }
   // Foam where the cliffs meet the water.
   {
     const glm::vec4 foam(0.72f, 0.95f, 0.93f, 1.0f);
@@ -364,7 +378,7 @@ void cIslandVisual::Draw(eng::DrawList& list, bool shadows) const {
   if (!m_Ground) return;
   const glm::mat4& m = GetTransform().LocalToWorldMatrix();
   const auto layer = static_cast<uint32_t>(GetGameObject().Layer());
-  list.Draw(*m_Sea, *eng::MaterialLibrary::GetOrCreate("Sea", "Unlit"), m, layer);
+  list.Draw(*m_Sea, *eng::MaterialLibrary::GetOrCreate("Sea", "Water"), m, layer);
   list.Draw(*m_Ground, *eng::MaterialLibrary::GetOrCreate("Island", "Lit"), m, layer);
   if (m_Props) list.Draw(*m_Props, *eng::MaterialLibrary::GetOrCreate("Props", "Lit"), m, layer);
   if (shadows && m_Shadows) list.Draw(*m_Shadows, *eng::MaterialLibrary::GetOrCreate("BlobShadow", "Shadow"), m, layer);
