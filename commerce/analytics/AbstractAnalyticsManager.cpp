@@ -53,6 +53,11 @@ void AbstractAnalyticsManager::SetConsented(bool consented) {
     Sdk::Initialize();
   }
   m_AnalyticsSdkEnabled = consented;
+  // A session that began while consent was pending is reported once it comes.
+  if (consented && m_SessionInProgress && !m_SessionStartSent) {
+    m_SessionStartSent = true;
+    Sdk::StartSession();
+  }
   Sdk::SetEnabledErrorReporting(consented);
   Sdk::SetEnabledSubmitFpsAverage(consented);
   Sdk::SetEnabledSubmitFpsCritical(consented);
@@ -67,6 +72,7 @@ void AbstractAnalyticsManager::StartSession() {
   // A short trip away from the app counts as play.
   if (now > m_StopSessionTime && now - m_StopSessionTime < MinimumStopInterval) m_StartSessionTime = m_StopSessionTime;
   m_SessionInProgress = true;
+  m_SessionStartSent = m_AnalyticsSdkEnabled;
   if (m_AnalyticsSdkEnabled) Sdk::StartSession();
 }
 
@@ -80,7 +86,7 @@ void AbstractAnalyticsManager::EndSession() {
       stored > std::numeric_limits<long long>::max() - seconds ? std::numeric_limits<long long>::max() : stored + seconds;
   BackupLong(PlayTimeBackupKey, total);
   m_SessionInProgress = false;
-  if (m_AnalyticsSdkEnabled) Sdk::EndSession(seconds);
+  if (m_AnalyticsSdkEnabled && m_SessionStartSent) Sdk::EndSession(seconds);
 }
 
 long long AbstractAnalyticsManager::SessionPlayTime() const {

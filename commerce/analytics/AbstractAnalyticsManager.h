@@ -95,6 +95,7 @@ class AbstractAnalyticsManager : public eng::Component, public Ventrix::Privacy:
   bool m_AnalyticsSdkInitialised = false;
   bool m_AnalyticsSdkEnabled = false;
   bool m_SessionInProgress = false;
+  bool m_SessionStartSent = false;  // the SDK heard this session start
   double m_StartSessionTime = 0.0;
   double m_StopSessionTime = 0.0;
   bool m_Registered = false;

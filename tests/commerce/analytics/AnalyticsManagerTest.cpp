@@ -37,7 +37,8 @@ TEST_F(AnalyticsTest, EventsBeforeConsentAreDroppedAndTheSingletonIsMainsField) 
   a->NewDesignEvent("Video:Requested:AdsPopup");
   a->OnConsentGiven(false);  // withdrawn: forwarding stops again
   a->LogVideoWatched("AdsPopup");
-  EXPECT_EQ(Events(), std::vector<std::string>{"Video:Requested:AdsPopup"});
+  // The session that began while consent was pending is reported when it comes.
+  EXPECT_EQ(Events(), (std::vector<std::string>{"Session:Start", "Video:Requested:AdsPopup"}));
 }
 
 TEST_F(AnalyticsTest, TheRunsProgressionReportsBecomeEventsAndStillReachEarlierListeners) {
