@@ -53,7 +53,9 @@ TEST_F(HapticsTest, WaveformTables) {
     EXPECT_EQ(v.calls[0].kind, Kind::Waveform);  // the system is new enough for waveforms
     EXPECT_EQ(v.calls[0].timings, c.times);
     EXPECT_EQ(v.calls[0].repeat, -1);
-    if (c.amplitude) EXPECT_EQ(v.calls[0].amplitudes, c.amps);
+    if (c.amplitude) {
+      EXPECT_EQ(v.calls[0].amplitudes, c.amps);
+    }
   }
 }
 
