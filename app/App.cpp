@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 #include <SDL.h>
 
@@ -24,6 +25,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/MainThread.h"
 #include "engine/platform/Prefs.h"
+#include "engine/services/PublisherSdk.h"
 #include "foundation/Main.h"
 #include "gameplay/crowd/CrowdLeader.h"
 #include "gameplay/crowd/CrowdMember.h"
@@ -32,7 +34,10 @@
 #include "gameplay/run/PrototypeGameManager.h"
 #include "gameplay/run/RunServices.h"
 #include "foundation/save/SaveDataComponent_Stats.h"
+#include "ui/loading/LoadingScreen.h"
+#include "ui/pages/Page.h"
 #include "ui/pages/UIManager.h"
+#include "ui/state/GameManager.h"
 
 namespace app {
 
@@ -54,6 +59,7 @@ std::filesystem::path FindAssets(const std::string& given) {
 App::App(Options options) : m_options(std::move(options)) {}
 
 App::~App() {
+  m_bot.reset();
   m_canvasRender.reset();
   m_world.reset();
   UninstallRendering();
@@ -102,11 +108,28 @@ bool App::Setup() {
     eng::InputEvent ie;
     if (eng::TranslateSdlEvent(e, size.x, size.y, ie)) eng::Input::Feed(ie);
   });
-  m_world->LoadScene("Main");
   if (m_options.bot) {
-    m_bot = m_world->CreateGameObject("Bot")->AddComponent<cBot>();
-    m_bot->m_Idle = m_options.botIdle;
+    m_bot = std::make_unique<cBot>(glm::ivec2(m_options.width, m_options.height));
+    m_bot->SetIdle(m_options.botIdle);
+    if (!m_options.botScript.empty()) {
+      std::ifstream in(m_options.botScript);
+      nlohmann::json script = nlohmann::json::parse(in, nullptr, false);
+      std::vector<cBot::sStep> steps;
+      const auto error = !in ? std::optional<std::string>("cannot read the file")
+                             : script.is_discarded() ? std::optional<std::string>("not valid JSON")
+                                                     : cBot::ParseScript(script, steps);
+      if (error) {
+        eng::Log::Error("--bot-script " + m_options.botScript + ": " + *error);
+        return false;
+      }
+      m_bot->SetScript(std::move(steps));
+    }
   }
+  eng::services::PublisherSdk::Initialise();
+  // The loading scene shows its progress bar and brings in the main scene; an
+  // assets folder without one starts in the main scene.
+  if (std::filesystem::exists(assets / "scenes/Loading.json")) m_world->LoadScene("Loading");
+  else m_world->LoadScene("Main");
   // Progression reports, for the summary, as well as to whoever took them before.
   auto& analytics = cRunServices::Get().analytics;
   analytics.progression = [this, previous = analytics.progression](eProgressionStatus status, const std::string& name) {
@@ -122,8 +145,12 @@ int App::Run() {
   std::signal(SIGTERM, OnSignal);
   try {
     if (!Setup()) return 2;
-    const int rc = (m_options.headless && m_options.screenshot.empty()) ? RunHeadless() : RunWindowed();
+    int rc = (m_options.headless && m_options.screenshot.empty()) ? RunHeadless() : RunWindowed();
     Quit();
+    if (m_bot && m_bot->Failure()) {
+      std::fprintf(stderr, "%s\n", m_bot->Failure()->c_str());
+      rc = 4;
+    }
     if (m_options.headless) std::printf("SUMMARY %s\n", SummaryJson().c_str());
     std::fflush(stdout);
     return rc;
@@ -137,26 +164,20 @@ void App::Frame(float dt) {
   const auto t0 = std::chrono::steady_clock::now();
   eng::Input::BeginFrame();
   m_world->Tick(dt);
-  if (m_frames == 0) StartPlaying();
+  // A main scene that failed to load stops the app as a broken asset does.
+  if (const auto& error = cLoadingScreen::LoadError()) throw eng::AssetError(*error);
+  if (m_bot) m_bot->Step();
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   m_msTotal += ms;
   m_msMax = std::max(m_msMax, ms);
   ++m_frames;
 }
 
-void App::StartPlaying() {
-  if (Main::GameManager) return;
-  // The heads-up display and joystick pages, then a run from load.
-  if (auto* ui = Main::UIManager.Get()) {
-    ui->ShowPage(ePage::HUD_SCREEN);
-    ui->ShowPage(ePage::JOYSTICK_SCREEN);
-  }
-  if (auto* run = Main::PrototypeGameManager.Get()) run->Restart(true);
-}
-
 bool App::BotDone() const {
+  if (!m_bot) return false;
+  if (m_bot->Failure() || m_bot->ScriptDone()) return true;
   // Once the last level has ended and its results delay has passed.
-  return m_bot && m_options.botLevels > 0 && m_bot->LevelsEnded() >= m_options.botLevels &&
+  return m_options.botLevels > 0 && m_bot->LevelsEnded() >= m_options.botLevels &&
          eng::Time::UnscaledTime() - m_bot->LastEndTime() > cPrototypeGameManager::kResultsDelay + 0.5;
 }
 
@@ -167,7 +188,7 @@ int App::RunHeadless() {
 
 int App::RunWindowed() {
   const FrameFn frame = [this](float dt) { Frame(dt); };
-  const QuitFn quit = [] { return g_quitRequested != 0; };
+  const QuitFn quit = [this] { return g_quitRequested != 0 || (m_bot && (m_bot->Failure() || m_bot->ScriptDone())); };
   // --headless with --screenshot draws offscreen; everything else opens a window.
   return m_options.headless ? RunScreenshot(m_options, *m_world, frame, quit) : RunWindow(m_options, *m_world, frame, quit);
 }
@@ -203,9 +224,15 @@ uint64_t App::StateHash() const {
 std::string App::SummaryJson() const {
   nlohmann::ordered_json j;
   j["frames"] = m_frames;
-  j["app_state"] = nullptr;
+  const cGameManager* game = Main::GameManager.Get();
+  j["app_state"] = game ? nlohmann::ordered_json(GameStateName(game->GetState())) : nlohmann::ordered_json(nullptr);
+  nlohmann::ordered_json pages = nlohmann::ordered_json::array();
+  if (const cUIManager* ui = Main::UIManager.Get())
+    for (const auto& ref : ui->m_PageList)
+      if (const cPage* p = ref.Get(); p && p->IsPageActive() && !p->IsTransitioningOut()) pages.push_back(PageName(p->m_Page));
+  j["pages"] = pages;
   if (auto* run = Main::PrototypeGameManager.Get()) {
-    j["run_state"] = static_cast<int>(run->GetState());
+    j["run_state"] = cPrototypeGameManager::StateName(run->GetState());
     j["level"] = run->GetLevel();
     j["cash"] = run->GetTotalCurrency();
   } else {

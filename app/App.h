@@ -26,8 +26,6 @@ class App {
   int RunHeadless();
   int RunWindowed();
   void Frame(float dt);
-  // Until the app state machine exists: what its PLAYING state does at start.
-  void StartPlaying();
   bool BotDone() const;
   void Quit();
   std::string SummaryJson() const;
@@ -36,7 +34,7 @@ class App {
   Options m_options;
   std::unique_ptr<eng::World> m_world;
   std::unique_ptr<eng::CanvasRender> m_canvasRender;
-  cBot* m_bot = nullptr;
+  std::unique_ptr<cBot> m_bot;
   std::vector<std::string> m_progression;  // "Start:Level_01", "Complete:Level_01", ...
   long m_frames = 0;
   double m_msTotal = 0.0;

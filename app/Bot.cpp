@@ -1,5 +1,12 @@
 #include "app/Bot.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/RectTransform.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -7,58 +14,176 @@
 #include "gameplay/crowd/CrowdLeader.h"
 #include "gameplay/player/Player.h"
 #include "gameplay/run/PrototypeGameManager.h"
+#include "ui/buttons/Button.h"
+#include "ui/pages/Page.h"
+#include "ui/pages/UIManager.h"
+#include "ui/state/GameManager.h"
 
 namespace app {
 
 namespace {
-using eState = cPrototypeGameManager::eState;
-// Seconds after a level ends before the bot presses on: past the results delay.
-constexpr double kResultsWait = 4.5;
+using eRun = cPrototypeGameManager::eState;
+
+std::optional<ePage> PageFromName(const std::string& name) { return eng::EnumFromName<ePage>(name); }
+
+bool KnownStateName(const std::string& name) { return eng::EnumFromName<cGameManager::eState>(name).has_value(); }
+
+bool AnyPageTransitioning() {
+  const cUIManager* ui = Main::UIManager.Get();
+  return ui && ui->IsTransitioning();
+}
+
+// The screen point [px, bottom-left] at the centre of a UI rectangle.
+glm::vec2 ScreenCentre(const eng::RectTransform& rect) {
+  const auto corners = rect.WorldCorners();
+  const glm::vec3 centre = (corners[0] + corners[2]) * 0.5f;
+  const eng::CanvasCamera* camera = nullptr;
+  for (const eng::Transform* t = &rect; t; t = t->Parent())
+    if (const auto* canvas = t->GetGameObject().GetComponent<eng::Canvas>()) {
+      camera = canvas->EventCamera();
+      break;
+    }
+  return eng::WorldToScreenPoint(camera, centre);
+}
+
+// A button a finger could press now: on a page that is up, interactable, with
+// no page on the move.
+cButton* TappableButton(eButton id) {
+  eng::World* world = eng::World::CurrentOrNull();
+  if (!world || AnyPageTransitioning()) return nullptr;
+  for (cButton* b : world->FindObjectsOfType<cButton>())
+    if (b->m_Button == id && b->IsActiveAndEnabled() && b->IsInteractable() &&
+        dynamic_cast<eng::RectTransform*>(&b->GetTransform()))
+      return b;
+  return nullptr;
+}
+
+eng::RectTransform* VisibleObject(const std::string& name) {
+  eng::World* world = eng::World::CurrentOrNull();
+  if (!world || AnyPageTransitioning()) return nullptr;
+  for (eng::RectTransform* rt : world->FindObjectsOfType<eng::RectTransform>())
+    if (rt->GetGameObject().Name() == name && rt->GetGameObject().ActiveInHierarchy()) return rt;
+  return nullptr;
+}
+
+int RunState() {
+  const cPrototypeGameManager* run = Main::PrototypeGameManager.Get();
+  return run ? static_cast<int>(run->GetState()) : -1;
+}
+
+std::string AppStateName() {
+  const cGameManager* gm = Main::GameManager.Get();
+  return gm ? GameStateName(gm->GetState()) : "(no app state machine)";
+}
 }  // namespace
 
-void cBot::Update() {
-  cPrototypeGameManager* run = Main::PrototypeGameManager.Get();
-  if (!run) return;
-  const eState state = run->GetState();
-  if (static_cast<int>(state) != m_lastState) {
-    if (state == eState::LEVEL_COMPLETE) ++m_levelsWon;
-    if (state == eState::DEAD) ++m_levelsLost;
-    if (state == eState::LEVEL_COMPLETE || state == eState::DEAD) m_endedAt = eng::Time::UnscaledTime();
-    m_lastState = static_cast<int>(state);
-  }
+// ============================================================== script parsing
 
+std::optional<std::string> cBot::ParseScript(const nlohmann::json& script, std::vector<sStep>& out) {
+  if (!script.is_array()) return "a bot script is a JSON list of steps";
+  out.clear();
+  for (size_t i = 0; i < script.size(); ++i) {
+    const nlohmann::json& s = script[i];
+    const std::string where = fmt::format("step {} {}", i + 1, s.dump());
+    if (!s.is_object() || s.size() != 1) return where + ": a step is an object with one key";
+    sStep step;
+    step.raw = s;
+    step.kind = s.begin().key();
+    const nlohmann::json& v = s.begin().value();
+    auto numbers = [&](size_t count) -> std::optional<std::string> {
+      if (!v.is_array() || v.size() != count) return where + fmt::format(": needs a list of {} numbers", count);
+      for (const auto& n : v) {
+        if (!n.is_number() || !std::isfinite(n.get<double>())) return where + ": needs numbers";
+        step.numbers.push_back(n.get<float>());
+      }
+      return std::nullopt;
+    };
+    if (step.kind == "tap" || step.kind == "tap_object" || step.kind == "expect_page" || step.kind == "expect_state") {
+      if (!v.is_string() || v.get<std::string>().empty()) return where + ": needs a name";
+      step.name = v.get<std::string>();
+      if (step.kind == "tap" && !ButtonFromName(step.name)) return where + ": " + step.name + " is not a button id";
+      if (step.kind == "expect_page" && !PageFromName(step.name)) return where + ": " + step.name + " is not a page";
+      if (step.kind == "expect_state" && !KnownStateName(step.name)) return where + ": " + step.name + " is not an app state";
+    } else if (step.kind == "tap_at") {
+      if (auto e = numbers(2)) return e;
+    } else if (step.kind == "drag") {
+      if (auto e = numbers(5)) return e;
+      if (step.numbers[4] < 0.0f) return where + ": the drag's seconds must not be negative";
+    } else if (step.kind == "wait") {
+      if (!v.is_number() || v.get<double>() < 0.0 || !std::isfinite(v.get<double>()))
+        return where + ": needs seconds >= 0";
+      step.numbers.push_back(v.get<float>());
+    } else if (step.kind == "play_level") {
+      if (v != true) return where + ": play_level takes true";
+    } else {
+      return where + ": unknown step " + step.kind;
+    }
+    out.push_back(std::move(step));
+  }
+  return std::nullopt;
+}
+
+// ============================================================== frame
+
+double cBot::Now() const { return eng::Time::UnscaledTime(); }
+
+void cBot::Step() {
+  Watch();
+  if (TapInProgress()) return;
+  if (m_scripted) RunScript();
+  else PlayFreely();
+}
+
+void cBot::Watch() {
+  const int state = RunState();
+  if (state == m_lastRunState) return;
+  if (state == static_cast<int>(eRun::LEVEL_COMPLETE)) ++m_levelsWon;
+  if (state == static_cast<int>(eRun::DEAD)) ++m_levelsLost;
+  if (state == static_cast<int>(eRun::LEVEL_COMPLETE) || state == static_cast<int>(eRun::DEAD)) m_endedAt = Now();
+  m_lastRunState = state;
+}
+
+void cBot::PlayFreely() {
   if (m_Idle) {
     // A few frames of stick, enough to start the timer, then nothing.
-    if (state == eState::GAMEPLAY && m_nudgeFrames < 3) {
+    if (RunState() == static_cast<int>(eRun::GAMEPLAY) && m_nudgeFrames < 3) {
       ++m_nudgeFrames;
-      cCrowdLeader* leader = cCrowdLeader::PlayerLeader();
-      if (leader) Steer(leader->GetTransform().Position(), leader->GetTransform().Position() + glm::vec3(1, 0, 0));
+      if (cCrowdLeader* leader = cCrowdLeader::PlayerLeader())
+        Steer(leader->GetTransform().Position(), leader->GetTransform().Position() + glm::vec3(1, 0, 0));
     } else {
-      Release();
+      ReleaseStick();
     }
     return;
   }
-
-  if (state == eState::LEVEL_COMPLETE || state == eState::DEAD) {
-    Release();
-    // The results page's "next" / "retry" until that page exists: the same call its
-    // buttons make.
-    if (eng::Time::UnscaledTime() - m_endedAt >= kResultsWait) run->Restart(false);
+  if (m_tapCooldown > 0) {
+    --m_tapCooldown;
     return;
   }
-  if (state != eState::GAMEPLAY) {
-    Release();
-    return;
+  // Play on the title, the results page's button once it is up.
+  for (eButton id : {eButton::TITLE_SCREEN_PLAY, eButton::RESTART}) {
+    if (cButton* b = TappableButton(id)) {
+      ReleaseStick();
+      BeginTap(ScreenCentre(static_cast<eng::RectTransform&>(b->GetTransform())));
+      m_tapCooldown = 10;
+      return;
+    }
   }
+  if (!SteerLevel()) ReleaseStick();
+}
 
+bool cBot::SteerLevel() {
+  // A press that starts on a page still fading out is refused as a UI touch.
+  if (RunState() != static_cast<int>(eRun::GAMEPLAY) || eng::Time::TimeScale() == 0.0f || AnyPageTransitioning())
+    return false;
   cCrowdLeader* leader = cCrowdLeader::PlayerLeader();
-  if (!leader) return;
+  if (!leader) return false;
   const glm::vec3 from = leader->GetTransform().Position();
   // The nearest character the crowd may take: touching it makes it join.
   const cPlayer* player = Main::Player.Get();
   const auto target = player ? player->NearestAbsorbable(from) : std::nullopt;
-  if (target) Steer(from, target->position);
-  else Release();
+  if (!target) return false;
+  Steer(from, target->position);
+  return true;
 }
 
 void cBot::Steer(const glm::vec3& from, const glm::vec3& to) {
@@ -66,21 +191,137 @@ void cBot::Steer(const glm::vec3& from, const glm::vec3& to) {
   const float len = glm::length(d);
   if (len < 1e-3f) return;
   d /= len;
-  if (!m_fingerDown) {
-    eng::Input::InjectTouchDown(kFinger, kDragStart);
-    m_fingerDown = true;
-    m_framesDown = 0;
+  const glm::vec2 start = kDragStart * glm::vec2(m_screen);
+  if (m_stickDown && ++m_stickFrames > kRepressFrames) {
+    // As a person lifts a finger that stopped working and tries again.
+    ReleaseStick();
+    return;
+  }
+  if (!m_stickDown) {
+    eng::Input::InjectTouchDown(kStickFinger, start);
+    m_stickDown = true;
+    m_stickFrames = 0;
+    m_stickAt = start;
     return;
   }
   // The joystick reads a move from the frame after the press on.
-  ++m_framesDown;
-  eng::Input::InjectTouchMove(kFinger, kDragStart + d * kDragReach);
+  const float reach = kDragReach * static_cast<float>(m_screen.x) / 1080.0f;
+  m_stickAt = start + d * reach;
+  eng::Input::InjectTouchMove(kStickFinger, m_stickAt);
 }
 
-void cBot::Release() {
-  if (!m_fingerDown) return;
-  eng::Input::InjectTouchUp(kFinger, kDragStart);
-  m_fingerDown = false;
+void cBot::ReleaseStick() {
+  if (!m_stickDown) return;
+  eng::Input::InjectTouchUp(kStickFinger, m_stickAt);
+  m_stickDown = false;
+}
+
+void cBot::BeginTap(glm::vec2 screenPoint) {
+  eng::Input::InjectTouchDown(kTapFinger, screenPoint);
+  m_tapDown = true;
+  m_tapAt = screenPoint;
+}
+
+bool cBot::TapInProgress() {
+  if (!m_tapDown) return false;
+  eng::Input::InjectTouchUp(kTapFinger, m_tapAt);
+  m_tapDown = false;
+  return true;
+}
+
+// ============================================================== script
+
+std::string cBot::SeenPages() const {
+  std::string out;
+  if (const cUIManager* ui = Main::UIManager.Get())
+    for (const auto& ref : ui->m_PageList)
+      if (const cPage* p = ref.Get(); p && p->IsPageActive() && !p->IsTransitioningOut())
+        out += (out.empty() ? "" : ", ") + PageName(p->m_Page);
+  return out.empty() ? "none" : out;
+}
+
+void cBot::Fail(const std::string& seen) {
+  const sStep& step = m_script[m_stepIndex];
+  m_failure = fmt::format("bot script: step {} {} failed: {}", m_stepIndex + 1, step.raw.dump(), seen);
+  m_failed = true;
+  ReleaseStick();
+}
+
+void cBot::RunScript() {
+  if (m_failed || m_stepIndex >= m_script.size()) return;
+  const sStep& step = m_script[m_stepIndex];
+  const double now = Now();
+  if (m_stepStarted < 0.0) {
+    m_stepStarted = now;
+    m_stepActed = false;
+    m_sawLevelRunning = false;
+  }
+  const double elapsed = now - m_stepStarted;
+  const bool patient = elapsed < kStepPatience;
+  bool done = false;
+
+  if (step.kind == "tap") {
+    if (cButton* b = TappableButton(*ButtonFromName(step.name))) {
+      BeginTap(ScreenCentre(static_cast<eng::RectTransform&>(b->GetTransform())));
+      done = true;
+    } else if (!patient) {
+      Fail(fmt::format("no button {} can be tapped; visible pages: {}; app state {}", step.name, SeenPages(), AppStateName()));
+    }
+  } else if (step.kind == "tap_object") {
+    if (eng::RectTransform* rt = VisibleObject(step.name)) {
+      BeginTap(ScreenCentre(*rt));
+      done = true;
+    } else if (!patient) {
+      Fail(fmt::format("no visible UI object named {}; visible pages: {}", step.name, SeenPages()));
+    }
+  } else if (step.kind == "tap_at") {
+    BeginTap({step.numbers[0], static_cast<float>(m_screen.y) - step.numbers[1]});
+    done = true;
+  } else if (step.kind == "drag") {
+    const glm::vec2 a(step.numbers[0], static_cast<float>(m_screen.y) - step.numbers[1]);
+    const glm::vec2 b(step.numbers[2], static_cast<float>(m_screen.y) - step.numbers[3]);
+    const double seconds = step.numbers[4];
+    if (!m_stepActed) {
+      eng::Input::InjectTouchDown(kTapFinger, a);
+      m_stepActed = true;
+    } else if (elapsed >= seconds) {
+      eng::Input::InjectTouchMove(kTapFinger, b);
+      eng::Input::InjectTouchUp(kTapFinger, b);
+      done = true;
+    } else {
+      const float t = static_cast<float>(seconds > 0.0 ? elapsed / seconds : 1.0);
+      eng::Input::InjectTouchMove(kTapFinger, a + (b - a) * t);
+    }
+  } else if (step.kind == "wait") {
+    done = elapsed >= step.numbers[0];
+  } else if (step.kind == "play_level") {
+    const int state = RunState();
+    if (state == static_cast<int>(eRun::GAMEPLAY)) {
+      m_sawLevelRunning = true;
+      SteerLevel();
+    } else if (m_sawLevelRunning && (state == static_cast<int>(eRun::LEVEL_COMPLETE) || state == static_cast<int>(eRun::DEAD))) {
+      ReleaseStick();
+      done = true;
+    } else if (!m_sawLevelRunning && !patient) {
+      Fail(fmt::format("no level is being played; app state {}, visible pages: {}", AppStateName(), SeenPages()));
+    }
+    if (!done && !m_failed && elapsed >= kLevelPatience) Fail("the level did not end");
+  } else if (step.kind == "expect_page") {
+    const ePage page = *PageFromName(step.name);
+    const cUIManager* ui = Main::UIManager.Get();
+    const cPage* p = ui ? ui->TryGetPage(page) : nullptr;
+    if (p && p->IsPageActive() && !p->IsTransitioningOut()) done = true;
+    else if (!patient) Fail(fmt::format("the page {} is not visible; visible pages: {}", step.name, SeenPages()));
+  } else if (step.kind == "expect_state") {
+    const std::string seen = AppStateName();
+    if (seen == step.name) done = true;
+    else if (!patient) Fail("the app state is " + seen);
+  }
+
+  if (done) {
+    ++m_stepIndex;
+    m_stepStarted = -1.0;
+  }
 }
 
 }  // namespace app

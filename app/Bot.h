@@ -1,46 +1,116 @@
 #pragma once
-// cBot: the scripted player of `--bot` runs, a test and demo facility.
+// cBot: the scripted player of `--bot` and `--bot-script` runs, a test and demo
+// facility. It plays only as a person would: it taps buttons it finds on the
+// visible pages (the centre of the button's rectangle, through injected
+// touches, so the real hit test, press rules and router run) and steers with
+// the joystick toward the nearest character the crowd may take. It reads the
+// game's state to decide what to do and never calls a manager.
 //
-// It feeds the same touch events a finger would: a drag on the joystick toward the
-// nearest character or crowd the player's crowd can absorb, and a tap on the
-// results page's next button once it is up. Nothing in the game knows it is there;
-// it only reads the game's state to decide where to drag.
+// Free play (`--bot`): taps play on the title, steers through each level, taps
+// the results page's button once it is up.
+// Script (`--bot-script FILE`): a JSON list of steps, run in order:
+//   {"tap": "<eButton name>"}        a visible button with that id
+//   {"tap_object": "<name>"}         a visible UI object by its name
+//   {"tap_at": [x, y]}               a point [Unit: px from the top-left]
+//   {"drag": [x0, y0, x1, y1, s]}    a straight drag over s seconds of real time
+//   {"wait": s}                      s seconds of real time
+//   {"play_level": true}             the free-play steering until the level ends
+//   {"expect_page": "<ePage name>"}  that page is visible
+//   {"expect_state": "<state name>"} the app state machine is in that state
+// A tap or an expectation waits up to kStepPatience seconds of real time for
+// its button or its condition; then the script fails with one line naming the
+// step and what was seen instead.
+//
+// Called once per frame, after the world's tick; what it injects is read at the
+// next frame's start.
+
+#include <optional>
+#include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
-
-#include "engine/core/Component.h"
+#include <nlohmann/json.hpp>
 
 namespace app {
 
-class cBot : public eng::Component {
+class cBot {
  public:
-  // Where the drag starts: open ground for the floating joystick, clear of the
-  // dead zones. [Unit: px from the bottom-left of a 1080x1920 screen]
-  static constexpr glm::vec2 kDragStart{540.0f, 700.0f};
-  static constexpr float kDragReach = 160.0f;  // full deflection [Unit: px]
-  // The bot's finger id, far from the ids SDL gives real fingers.
-  static constexpr int64_t kFinger = 9001;
+  // The finger ids, far from the ids SDL gives real fingers.
+  static constexpr int64_t kStickFinger = 9001;
+  static constexpr int64_t kTapFinger = 9002;
+  // Where the drag starts, as a share of the screen from the bottom-left: open
+  // ground for the floating joystick, clear of the dead zones.
+  static constexpr glm::vec2 kDragStart{0.5f, 0.365f};
+  // Full deflection at the reference width 1080; scaled with the screen width
+  // as the canvas is. [Unit: px]
+  static constexpr float kDragReach = 160.0f;
+  // Frames one stick press is held before it is lifted and pressed again.
+  static constexpr int kRepressFrames = 600;
+  static constexpr double kStepPatience = 5.0;  // [Unit: s, real time]
+  // Longest a play_level step may take. [Unit: s, real time]
+  static constexpr double kLevelPatience = 600.0;
 
-  void Update() override;
+  struct sStep {
+    nlohmann::json raw;  // as written, for the failure line
+    std::string kind;
+    std::string name;
+    std::vector<float> numbers;
+  };
+
+  // Parses a script; an error text for a malformed one.
+  static std::optional<std::string> ParseScript(const nlohmann::json& script, std::vector<sStep>& out);
+
+  explicit cBot(glm::ivec2 screen) : m_screen(screen) {}
+  void SetIdle(bool idle) { m_Idle = idle; }
+  void SetScript(std::vector<sStep> steps) { m_script = std::move(steps); m_scripted = true; }
+
+  void Step();
 
   int LevelsWon() const { return m_levelsWon; }
   int LevelsLost() const { return m_levelsLost; }
-  // Levels that ended, won or lost.
   int LevelsEnded() const { return m_levelsWon + m_levelsLost; }
   double LastEndTime() const { return m_endedAt; }  // [Unit: s] unscaled
-  // Idle: one short nudge that starts the level timer, then hands off.
-  bool m_Idle = false;
+  bool ScriptDone() const { return m_scripted && m_stepIndex >= m_script.size() && !m_failed; }
+  // The failure line of a script step, once one failed.
+  const std::optional<std::string>& Failure() const { return m_failure; }
 
  private:
+  void Watch();
+  void PlayFreely();
+  void RunScript();
+  // One frame of steering; false once there is nothing to steer (not in play).
+  bool SteerLevel();
   void Steer(const glm::vec3& from, const glm::vec3& to);
-  void Release();
+  void ReleaseStick();
+  // Taps: down this frame, up the next.
+  void BeginTap(glm::vec2 screenPoint);
+  bool TapInProgress();
+  void Fail(const std::string& seen);
+  std::string SeenPages() const;
+  double Now() const;
 
-  bool m_fingerDown = false;
-  int m_framesDown = 0;
-  double m_endedAt = -1.0;  // unscaled time the level ended
+  glm::ivec2 m_screen;
+  bool m_Idle = false;
+  bool m_scripted = false;
+  std::vector<sStep> m_script;
+  size_t m_stepIndex = 0;
+  double m_stepStarted = -1.0;
+  bool m_stepActed = false;      // the step's tap or drag went out
+  bool m_sawLevelRunning = false;
+  bool m_failed = false;
+  std::optional<std::string> m_failure;
+
+  bool m_stickDown = false;
+  int m_stickFrames = 0;
+  glm::vec2 m_stickAt{0.0f};
+  bool m_tapDown = false;
+  glm::vec2 m_tapAt{0.0f};
+  int m_tapCooldown = 0;         // frames before free play taps again
+
+  double m_endedAt = -1.0;
   int m_levelsWon = 0;
   int m_levelsLost = 0;
-  int m_lastState = -1;
+  int m_lastRunState = -1;
   int m_nudgeFrames = 0;
 };
 

@@ -18,6 +18,8 @@ const char* UsageText() {
   --bot               a scripted player plays through touch events
   --bot-levels N      quit once the bot has seen N levels end
   --bot-idle          the bot nudges the joystick once, then stands still
+  --bot-script FILE   the bot runs the steps of a JSON script (see the README), then quits;
+                      a step that fails ends the run with exit code 4
   --screenshot FILE   render offscreen and write frame --at-frame as PNG, then exit
   --at-frame N        frame of the screenshot (default 1)
   --log-level L       debug, info, warning, error or off (default info)
@@ -58,6 +60,11 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& o) {
     else if (a == "--bot-idle") o.bot = o.botIdle = true;
     else if (a == "--bot-levels") {
       if (!value(v) || !ParseNumber(v, o.botLevels) || o.botLevels < 1) return "--bot-levels needs a whole number >= 1";
+      o.bot = true;
+    }
+    else if (a == "--bot-script") {
+      if (!value(v) || v.empty()) return "--bot-script needs a file";
+      o.botScript = v;
       o.bot = true;
     }
     else if (a == "--help" || a == "-h") o.help = true;

@@ -18,6 +18,7 @@ struct Options {
   bool bot = false;
   int botLevels = -1;           // quit once the bot has seen this many levels end (-1: never)
   bool botIdle = false;         // the bot nudges the joystick once, then stands still
+  std::string botScript;        // a JSON list of steps the bot runs instead of free play
   std::string screenshot;       // write a PNG of frame atFrame and exit
   long atFrame = 1;
   std::string logLevel = "info";

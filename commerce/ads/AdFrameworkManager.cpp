@@ -11,6 +11,7 @@
 #include "foundation/save/SaveDataComponent_Player.h"
 #include "foundation/save/SaveDataManager.h"
 #include "gameplay/input/InputManager.h"
+#include "ui/state/GameManager.h"
 
 ENG_COMPONENT(AdFrameworkManager);
 
@@ -84,12 +85,33 @@ void AdFrameworkManager::Awake() {
     const AdFrameworkManager* m = self.Get();
     return m && m->IsActive(false);
   });
+  // The app state machine paces interstitials through these.
+  cGameManager::sAdverts& adverts = cGameManager::m_Adverts;
+  adverts.showInterstitial = [self](const std::string& location) {
+    AdFrameworkManager* m = self.Get();
+    return m && m->ShowInterstitial(location, nullptr);
+  };
+  adverts.isActive = [self] {
+    const AdFrameworkManager* m = self.Get();
+    return m && m->IsActive(false);
+  };
+  adverts.interstitialBlockTime = [] { return static_cast<float>(Native::GetInterstitialBlockTime()); };
+  adverts.interstitialSkipCount = [](const std::string& l) { return Native::GetInterstitialSkipCount(l); };
+  adverts.interstitialsRemaining = [](const std::string& l) { return Native::GetInterstitialsRemaining(l); };
+  adverts.setPaymentMade = [] { Native::SetPaymentMade(1); };
 }
 
 void AdFrameworkManager::OnDestroy() {
   if (Main::AdFrameworkManager == this) {
     Main::AdFrameworkManager = nullptr;
     cInputManager::SetAdvertActiveQuery(nullptr);
+    cGameManager::sAdverts& adverts = cGameManager::m_Adverts;
+    adverts.showInterstitial = nullptr;
+    adverts.isActive = nullptr;
+    adverts.interstitialBlockTime = nullptr;
+    adverts.interstitialSkipCount = nullptr;
+    adverts.interstitialsRemaining = nullptr;
+    adverts.setPaymentMade = nullptr;
   }
 }
 
@@ -110,7 +132,9 @@ void AdFrameworkManager::BlockInputForAdvert() {
 // ---------------------------------------------------------------- interstitials
 
 bool AdFrameworkManager::ShowInterstitial(const std::string& location, std::function<void()> onComplete) {
-  if (ShouldShowAdverts && !ShouldShowAdverts()) {
+  const cGameManager* game = Main::GameManager.Get();
+  const bool allowed = ShouldShowAdverts ? ShouldShowAdverts() : (!game || game->ShouldShowAdverts());
+  if (!allowed) {
     eng::Log::Info("AdFramework - Show Interstitial failed - interstitials currently blocked");
     if (onComplete) onComplete();
     return false;

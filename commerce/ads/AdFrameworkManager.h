@@ -36,7 +36,8 @@ class AdFrameworkManager : public eng::Component {
   static inline eng::Event<bool, bool, int> BannerAdvertOpened;  // showing, top, height [Unit: px]
   static inline eng::Event<const std::string&, int> RewardReceived;  // currency, amount
 
-  // The app state machine's answer to "may an advert show now?"; unset = yes.
+  // "May an advert show now?"; unset: the app state machine's answer (yes
+  // without one).
   static inline std::function<bool()> ShouldShowAdverts;
 
   // ---- fields (declaration order is the native layer's record)

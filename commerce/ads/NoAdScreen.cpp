@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "foundation/Main.h"
 #include "foundation/runtime/LocalisationBridge.h"
+#include "ui/buttons/ButtonActions.h"
 #include "ui/pages/Page.h"
 #include "ui/pages/UIManager.h"
 
@@ -16,12 +17,19 @@ void cNoAdScreen::OnAwake() { Main::NoAdScreen = this; }
 void cNoAdScreen::Start() {
   // Its own object when it sits on the page; else it is a scene object.
   if (!Main::NoAdScreen) Main::NoAdScreen = this;
+  eng::Ref<cNoAdScreen> self(this);
+  cButtonActions::Register(eButton::NO_ADS_SKIP, [self](cButton*) {
+    if (cNoAdScreen* screen = self.Get()) screen->AttemptToGiveReward();
+  });
   FindParts();
   SetEnabled(false);
 }
 
 void cNoAdScreen::OnDestroy() {
-  if (Main::NoAdScreen == this) Main::NoAdScreen = nullptr;
+  if (Main::NoAdScreen == this) {
+    Main::NoAdScreen = nullptr;
+    cButtonActions::Unregister(eButton::NO_ADS_SKIP);
+  }
 }
 
 void cNoAdScreen::FindParts() {

@@ -7,6 +7,7 @@
 #include "foundation/Main.h"
 #include "foundation/runtime/LocalisationBridge.h"
 #include "foundation/runtime/VentrixManager.h"
+#include "ui/buttons/ButtonActions.h"
 #include "ui/pages/Page.h"
 #include "ui/pages/UIManager.h"
 #include "ui/popups/PopupManager.h"
@@ -52,10 +53,20 @@ void cVideoAdsManager::Awake() {
     if (hasAudio)
       if (cUIManager* ui = Main::UIManager.Get()) ui->HidePage(ePage::VIDEO_LOADING_SCREEN);
   });
+  eng::Ref<cVideoAdsManager> self(this);
+  cButtonActions::Register(eButton::ADS_WATCH_AD, [self](cButton*) {
+    if (cVideoAdsManager* m = self.Get())
+      m->AttemptToWatchVideo(eAdType::DISABLE_ADS, eState::ADS_FOLLOW_ON_STATE, ePage::DISABLE_ADS_SCREEN);
+  });
+  cButtonActions::Register(eButton::STORE_WATCH_VIDEO_AD, [self](cButton*) {
+    if (cVideoAdsManager* m = self.Get()) m->AttemptToWatchVideo(eAdType::FREE_GEMS, eState::NONE, ePage::NOT_SET);
+  });
 }
 
 void cVideoAdsManager::OnDestroy() {
   AdFrameworkManager::AdvertsHaveAudio.Unsubscribe(m_AudioToken);
+  cButtonActions::Unregister(eButton::ADS_WATCH_AD);
+  cButtonActions::Unregister(eButton::STORE_WATCH_VIDEO_AD);
   if (Main::VideoAdsManager == this) Main::VideoAdsManager = nullptr;
 }
 
@@ -116,7 +127,10 @@ void cVideoAdsManager::Update() {
     GiveVideoReward(m_CurrentAdType, amount);
     if (!m_WasFallback)
       if (cAnalyticsManager* analytics = Main::AnalyticsManager()) analytics->LogVideoWatched(location);
-    if (m_OnSuccessState != cAppStateLink::NONE && StartState) StartState(m_OnSuccessState);
+    if (m_OnSuccessState != eState::NONE) {
+      if (StartState) StartState(m_OnSuccessState);
+      else if (cGameManager* game = Main::GameManager.Get()) game->StartState(m_OnSuccessState, false);
+    }
   } else {
     if (!m_WasFallback)
       if (cAnalyticsManager* analytics = Main::AnalyticsManager()) analytics->LogVideoNotComplete(location);
@@ -164,8 +178,9 @@ void cVideoAdsManager::ShowNoAdAvailable() {
   if (cNoAdScreen* screen = Main::NoAdScreen.Get())
     screen->SetupPopup(m_CurrentAdType, Localised(cNoAdScreen::kUnavailableTerm, cNoAdScreen::kUnavailableText));
   if (cAnalyticsManager* analytics = Main::AnalyticsManager()) analytics->LogVideoUnavailable(GetCurrentLocation());
-  if (cUIManager* ui = Main::UIManager.Get(); ui && ui->IsPageActive(ePage::FREE_GIFT_SCREEN))
-    if (cPage* page = ui->TryGetPage(ePage::FREE_GIFT_SCREEN)) page->SetButtonsInteractable(true);
+  if (cUIManager* ui = Main::UIManager.Get())
+    if (cPage* page = ui->TryGetPage(ePage::FREE_GIFT_SCREEN); page && ui->IsPageActive(ePage::FREE_GIFT_SCREEN))
+      page->SetButtonsInteractable(true);
   SetEnabled(false);
 }
 

@@ -16,8 +16,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Reflection.h"
-#include "ui/pages/AppStateLink.h"
 #include "ui/pages/PageId.h"
+#include "ui/state/GameManager.h"
 
 class cVideoAdsManager : public eng::Component {
  public:
@@ -32,17 +32,17 @@ class cVideoAdsManager : public eng::Component {
   };
   static const std::array<sAdsData, 9>& AdsData();
 
-  // cGameManager::eState to start after a paid reward; cAppStateLink::NONE = none.
-  using eState = int;
+  using eState = cGameManager::eState;
 
-  // What the manager needs of rooms it cannot see. StartState: the app state
-  // machine's StartState(state, false). DepositCoins: the soft-currency dealer's
-  // DepositReward; false when there is no dealer (the reward is then kept).
+  // StartState: starts the state after a paid reward (unset: the app state
+  // machine's StartState(state, false)). DepositCoins: the soft-currency
+  // dealer's DepositReward; false when there is no dealer (the reward is then
+  // kept with the advertising front).
   static inline std::function<void(eState state)> StartState;
   static inline std::function<bool(int amount, const std::string& reason)> DepositCoins;
 
   bool m_ViewAttempted = false;
-  eState m_OnSuccessState = cAppStateLink::NONE;
+  eState m_OnSuccessState = eState::NONE;
   eAdType m_CurrentAdType = eAdType::NONE;
   ePage m_ControllingPage = ePage::NOT_SET;
   bool m_WasFallback = false;

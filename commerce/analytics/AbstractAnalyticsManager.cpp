@@ -27,11 +27,13 @@ void AbstractAnalyticsManager::Awake() {
   if (s_Instance) eng::Log::Error("AnalyticsManager already initialised");
   s_Instance = this;
   m_StartSessionTime = m_StopSessionTime = Now();
+  // Listening from creation on: the scene's other components report from their
+  // own starts, and a consent already given must not drop those reports.
+  Ventrix::Privacy::PrivacyHelper::RegisterListener(this);
+  m_Registered = true;
 }
 
 void AbstractAnalyticsManager::Start() {
-  Ventrix::Privacy::PrivacyHelper::RegisterListener(this);
-  m_Registered = true;
   // The app has just come to the front: the first session starts.
   StartSession();
 }
@@ -45,6 +47,11 @@ void AbstractAnalyticsManager::OnDestroy() {
 void AbstractAnalyticsManager::OnApplicationPause(bool paused) {
   if (paused) EndSession();
   else StartSession();
+}
+
+void AbstractAnalyticsManager::Forward(std::function<void()> send) {
+  if (m_AnalyticsSdkEnabled) send();
+  else if (!Ventrix::Privacy::PrivacyHelper::Started() && m_Waiting.size() < kMaxWaitingEvents) m_Waiting.push_back(std::move(send));
 }
 
 void AbstractAnalyticsManager::SetConsented(bool consented) {
@@ -61,6 +68,10 @@ void AbstractAnalyticsManager::SetConsented(bool consented) {
   Sdk::SetEnabledErrorReporting(consented);
   Sdk::SetEnabledSubmitFpsAverage(consented);
   Sdk::SetEnabledSubmitFpsCritical(consented);
+  std::vector<std::function<void()>> waiting = std::move(m_Waiting);
+  m_Waiting.clear();
+  if (consented)
+    for (const auto& send : waiting) send();
 }
 
 // ---------------------------------------------------------------- sessions
@@ -146,43 +157,43 @@ std::string AbstractAnalyticsManager::GetOnlineStatusString(eng::NetworkReachabi
 // ---------------------------------------------------------------- wrappers
 
 void AbstractAnalyticsManager::NewDesignEvent(const std::string& eventName, const Fields& fields) {
-  if (m_AnalyticsSdkEnabled) Sdk::AddDesignEvent(eventName, fields);
+  Forward([=] { Sdk::AddDesignEvent(eventName, fields); });
 }
 void AbstractAnalyticsManager::NewDesignEvent(const std::string& eventName, float eventValue, const Fields& fields) {
-  if (m_AnalyticsSdkEnabled) Sdk::AddDesignEvent(eventName, eventValue, fields);
+  Forward([=] { Sdk::AddDesignEvent(eventName, eventValue, fields); });
 }
 void AbstractAnalyticsManager::NewBusinessEvent(const std::string& currency, int amount, const std::string& itemType,
                                                 const std::string& itemId, const std::string& cartType,
                                                 const Fields& fields) {
-  if (m_AnalyticsSdkEnabled) Sdk::AddBusinessEvent(currency, amount, itemType, itemId, cartType, fields);
+  Forward([=] { Sdk::AddBusinessEvent(currency, amount, itemType, itemId, cartType, fields); });
 }
 void AbstractAnalyticsManager::NewResourceEvent(FlowType flowType, const std::string& currency, float amount,
                                                 const std::string& itemType, const std::string& itemId,
                                                 const Fields& fields) {
-  if (m_AnalyticsSdkEnabled) Sdk::AddResourceEvent(flowType, currency, amount, itemType, itemId, fields);
+  Forward([=] { Sdk::AddResourceEvent(flowType, currency, amount, itemType, itemId, fields); });
 }
 void AbstractAnalyticsManager::NewProgressionEvent(ProgressionStatus s, const std::string& p1, const Fields& f) {
-  if (m_AnalyticsSdkEnabled) Sdk::AddProgressionEvent(s, p1, {}, {}, std::nullopt, f);
+  Forward([=] { Sdk::AddProgressionEvent(s, p1, {}, {}, std::nullopt, f); });
 }
 void AbstractAnalyticsManager::NewProgressionEvent(ProgressionStatus s, const std::string& p1, const std::string& p2,
                                                    const Fields& f) {
-  if (m_AnalyticsSdkEnabled) Sdk::AddProgressionEvent(s, p1, p2, {}, std::nullopt, f);
+  Forward([=] { Sdk::AddProgressionEvent(s, p1, p2, {}, std::nullopt, f); });
 }
 void AbstractAnalyticsManager::NewProgressionEvent(ProgressionStatus s, const std::string& p1, const std::string& p2,
                                                    const std::string& p3, const Fields& f) {
-  if (m_AnalyticsSdkEnabled) Sdk::AddProgressionEvent(s, p1, p2, p3, std::nullopt, f);
+  Forward([=] { Sdk::AddProgressionEvent(s, p1, p2, p3, std::nullopt, f); });
 }
 void AbstractAnalyticsManager::NewProgressionEvent(ProgressionStatus s, const std::string& p1, int score,
                                                    const Fields& f) {
-  if (m_AnalyticsSdkEnabled) Sdk::AddProgressionEvent(s, p1, {}, {}, score, f);
+  Forward([=] { Sdk::AddProgressionEvent(s, p1, {}, {}, score, f); });
 }
 void AbstractAnalyticsManager::NewProgressionEvent(ProgressionStatus s, const std::string& p1, const std::string& p2,
                                                    int score, const Fields& f) {
-  if (m_AnalyticsSdkEnabled) Sdk::AddProgressionEvent(s, p1, p2, {}, score, f);
+  Forward([=] { Sdk::AddProgressionEvent(s, p1, p2, {}, score, f); });
 }
 void AbstractAnalyticsManager::NewProgressionEvent(ProgressionStatus s, const std::string& p1, const std::string& p2,
                                                    const std::string& p3, int score, const Fields& f) {
-  if (m_AnalyticsSdkEnabled) Sdk::AddProgressionEvent(s, p1, p2, p3, score, f);
+  Forward([=] { Sdk::AddProgressionEvent(s, p1, p2, p3, score, f); });
 }
 
 }  // namespace Ventrix::Analytics

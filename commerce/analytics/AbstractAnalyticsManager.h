@@ -4,6 +4,11 @@
 // names, and forwards events to the analytics SDK (engine/services/AnalyticsSdk.h)
 // only while the player's consent is given; events before consent are dropped.
 //
+// Events that come before the consent question has even been asked (the privacy
+// helper starts a frame after the scene) wait, at most kMaxWaitingEvents of them,
+// and are sent once consent is given or dropped when it is refused. Once the
+// question has been asked, events while consent is not given are dropped.
+//
 // Session times run on a monotonic clock, so a change of the wall clock can
 // neither lose play time nor make it negative. The total across runs is kept in
 // the preference "PLAY_TIME" (decimal seconds).
@@ -12,6 +17,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -31,6 +37,7 @@ class AbstractAnalyticsManager : public eng::Component, public Ventrix::Privacy:
   static AbstractAnalyticsManager* Instance() { return s_Instance; }
   static constexpr const char* PlayTimeBackupKey = "PLAY_TIME";
   static constexpr double MinimumStopInterval = 60.0;  // [Unit: s]
+  static constexpr size_t kMaxWaitingEvents = 256;
 
   bool AnalyticsSdkEnabled() const { return m_AnalyticsSdkEnabled; }
 
@@ -89,6 +96,8 @@ class AbstractAnalyticsManager : public eng::Component, public Ventrix::Privacy:
   void StartSession();
   void EndSession();
   static double Now();
+  // Sends now, keeps for the consent answer, or drops (see above).
+  void Forward(std::function<void()> send);
 
  private:
   static inline AbstractAnalyticsManager* s_Instance = nullptr;
@@ -99,6 +108,7 @@ class AbstractAnalyticsManager : public eng::Component, public Ventrix::Privacy:
   double m_StartSessionTime = 0.0;
   double m_StopSessionTime = 0.0;
   bool m_Registered = false;
+  std::vector<std::function<void()>> m_Waiting;
 };
 
 }  // namespace Ventrix::Analytics

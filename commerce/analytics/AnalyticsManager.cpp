@@ -4,10 +4,12 @@
 #include "commerce/platform/ReviewAndSocial.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Prefs.h"
 #include "foundation/Main.h"
 #include "foundation/runtime/VentrixManager.h"
 #include "gameplay/run/RunServices.h"
+#include "ui/buttons/ButtonActions.h"
+#include "ui/loading/LoadingScreen.h"
+#include "ui/state/GameManager.h"
 
 ENG_COMPONENT(cAnalyticsManager);
 
@@ -33,6 +35,17 @@ void cAnalyticsManager::Awake() {
   AbstractAnalyticsManager::Awake();
   auto& slot = cRunServices::Get().analytics.progression;
   slot = ProgressionForwarder{this, slot};
+  eng::Ref<cAnalyticsManager> self(this);
+  // The advert-removal offer's choices.
+  cButtonActions::Register(eButton::ADS_NO_THANKS, [self](cButton*) {
+    if (cAnalyticsManager* m = self.Get()) m->LogAdvertRemovalScreen(eAdvertRemoval::Enable);
+  });
+  cGameManager::m_Adverts.logAdvertRemovalIAP = [self] {
+    if (cAnalyticsManager* m = self.Get()) m->LogAdvertRemovalScreen(eAdvertRemoval::IAP);
+  };
+  cLoadingScreen::s_LogAppLoadTime = [self](bool firstTime) {
+    if (cAnalyticsManager* m = self.Get()) m->LogAppLoadTime(firstTime);
+  };
 }
 
 void cAnalyticsManager::Start() {
@@ -44,17 +57,16 @@ void cAnalyticsManager::Start() {
   m_Subscribed = true;
 }
 
-void cAnalyticsManager::Update() {
-  // The main scene has loaded by the first frame this runs; the loading screen,
-  // when there is one, reports first and this does nothing.
-  if (!m_LoadTimeLogged) LogAppLoadTime(eng::Prefs::GetInt("LS_SESSION_COUNT", 0) == 0);
-}
-
 void cAnalyticsManager::OnDestroy() {
   if (m_Subscribed) {
     Ventrix::GameServices::AbstractGameServicesManager::FirstEverAuthenticatedSuccess.Unsubscribe(m_AuthToken);
     Ventrix::CrossPromo::cCrossPromoVideoPlayer::VideoShown.Unsubscribe(m_VideoShownToken);
     m_Subscribed = false;
+  }
+  if (Instance() == this) {
+    cButtonActions::Unregister(eButton::ADS_NO_THANKS);
+    cGameManager::m_Adverts.logAdvertRemovalIAP = nullptr;
+    cLoadingScreen::s_LogAppLoadTime = nullptr;
   }
   auto& slot = cRunServices::Get().analytics.progression;
   if (const auto* mine = slot.target<ProgressionForwarder>(); mine && mine->self == this) slot = mine->previous;

@@ -61,7 +61,6 @@ class cAnalyticsManager : public Ventrix::Analytics::AbstractAnalyticsManager {
 
   void Awake() override;
   void Start() override;
-  void Update() override;
   void OnDestroy() override;
 
  private:

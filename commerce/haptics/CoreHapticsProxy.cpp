@@ -9,6 +9,7 @@
 #include "foundation/Main.h"
 #include "foundation/platform/PlatformUtils.h"
 #include "foundation/save/records/SaveDataPlayer.h"
+#include "ui/buttons/ButtonActions.h"
 
 ENG_COMPONENT(CoreHapticsProxy);
 
@@ -92,6 +93,24 @@ void CoreHapticsProxy::ResetStatics() {
   s_continuousTimer = 0.0f;
   LogLevel = LogsLevel::None;
   VibratorFactory = nullptr;
+}
+
+namespace {
+// Every button press taps through the facade.
+struct ButtonHaptics final : IButtonHaptics {
+  void PlayTransient(float intensity, float sharpness) override { CoreHapticsProxy::PlayTransient(intensity, sharpness); }
+  void ToggleHaptic(bool disabled) override { CoreHapticsProxy::ToggleHaptic(disabled); }
+};
+ButtonHaptics g_buttonHaptics;
+}  // namespace
+
+void CoreHapticsProxy::Awake() {
+  Initialise();
+  cButtonActions::SetHaptics(&g_buttonHaptics);
+}
+
+void CoreHapticsProxy::OnDestroy() {
+  if (cButtonActions::Haptics() == &g_buttonHaptics) cButtonActions::SetHaptics(nullptr);
 }
 
 void CoreHapticsProxy::Start() {

@@ -128,7 +128,8 @@ class CoreHapticsProxy : public eng::Component {
   static void ResetStatics();
 
   template <class V> void Describe(V&) {}
-  void Awake() override { Initialise(); }
+  void Awake() override;
+  void OnDestroy() override;
   void Start() override;
   void Update() override;
   void OnApplicationPause(bool paused) override;

@@ -114,6 +114,9 @@ void cStoreManager::SaveGame() {
 
 void cStoreManager::Initialize() {
   cSaveDataPlayer* player = Main::SaveDataPlayer();
+  // A record made before the store existed (a first run, with no file to load)
+  // has no unlock entries yet; its repair step adds one per entry.
+  if (player) player->FixSaveData();
   if (player && m_DefaultUnlocked && !IsStoreItemUnlocked(*m_DefaultUnlocked)) player->UnlockStoreItem(m_DefaultUnlocked->m_sID);
   if (player) {
     const std::string& equipped = player->GetCurrentStoreUnlockItem().value_or("");

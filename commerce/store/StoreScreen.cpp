@@ -226,6 +226,8 @@ void cStoreScreen::Setup() {
     eng::GameObject* copy = GetGameObject().GetWorld().Instantiate(*m_StoreItemCardTemplate, &parent->GetTransform());
     if (!copy) continue;
     copy->SetLayer(parent->Layer());
+    // Named after its entry, so a player's (or the bot's) tap finds the card.
+    copy->SetName("StoreCard_" + (unlocks[i] ? unlocks[i]->m_sID : std::to_string(i)));
     if (auto* rect = dynamic_cast<eng::RectTransform*>(&copy->GetTransform()))
       rect->SetAnchoredPosition({0.0f, -static_cast<float>(i) * m_fCardSpacing});
     cStoreItemCard* card = copy->GetComponent<cStoreItemCard>();

@@ -133,6 +133,22 @@ struct EnumNames {
     }                                                                            \
   }
 
+// The name an enum value is written as; null for a value outside its list.
+template <class E>
+const char* EnumName(E value) {
+  for (const auto& [v, name] : EnumNames<E>::Get())
+    if (v == value) return name;
+  return nullptr;
+}
+
+// The value written as `name`; none for a name outside the list.
+template <class E>
+std::optional<E> EnumFromName(std::string_view name) {
+  for (const auto& [v, n] : EnumNames<E>::Get())
+    if (name == n) return v;
+  return std::nullopt;
+}
+
 // ------------------------------------------------------------------ loading
 
 // What a load needs beyond the JSON: where it is (for errors) and how to find the

@@ -305,6 +305,7 @@ class GlRenderer final : public Renderer {
   }
   glm::ivec2 DefaultTargetSize() const override { return m_context.Size(); }
   std::string Describe() const override { return "OpenGL " + m_context.Description(); }
+  void WarmUp(const Shader& shader) override { ProgramFor(shader); }
 
  protected:
   void BeginCamera(const Camera& camera) override {

@@ -92,6 +92,10 @@ class Renderer {
   virtual glm::ivec2 DefaultTargetSize() const = 0;
   // For logs and the developer tools ("OpenGL llvmpipe", "null").
   virtual std::string Describe() const = 0;
+  // Builds the shader's GPU program now rather than at its first draw (a
+  // loading screen warms the game's shaders so play does not stall on them).
+  // The null back-end has nothing to build.
+  virtual void WarmUp(const Shader& /*shader*/) {}
 
   // Counts of the last RenderFrame (or of RenderCamera calls since it).
   const RenderStats& Stats() const { return m_stats; }

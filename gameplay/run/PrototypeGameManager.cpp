@@ -18,6 +18,18 @@ std::string cPrototypeGameManager::ProgressionName(int levelIndex, bool extraTim
   return name;
 }
 
+const char* cPrototypeGameManager::StateName(eState state) {
+  switch (state) {
+    case eState::NONE: return "NONE";
+    case eState::RESTART: return "RESTART";
+    case eState::GAMEPLAY: return "GAMEPLAY";
+    case eState::LEVEL_COMPLETE: return "LEVEL_COMPLETE";
+    case eState::DEAD: return "DEAD";
+    case eState::PAUSED: return "PAUSED";
+  }
+  return "?";
+}
+
 void cPrototypeGameManager::Awake() {
   Main::PrototypeGameManager = this;
   cRunServices::BindSaveData();
@@ -28,6 +40,12 @@ void cPrototypeGameManager::OnDestroy() {
 }
 
 void cPrototypeGameManager::Restart(bool fromLoad) {
+  if (!(m_Prepared && m_CurrentState == eState::RESTART)) Prepare(fromLoad);
+  m_Prepared = false;
+  SetState(eState::GAMEPLAY);
+}
+
+void cPrototypeGameManager::Prepare(bool fromLoad) {
   // The save is loaded after this component is created, and a completed level
   // writes the next number; so the number is taken fresh for every attempt.
   auto& save = cRunServices::Get().save;
@@ -46,7 +64,7 @@ void cPrototypeGameManager::Restart(bool fromLoad) {
   if (Main::LevelManager) Main::LevelManager->Restart();
   if (services.restart.aiCrowds) services.restart.aiCrowds();
   if (services.restart.player) services.restart.player();
-  SetState(eState::GAMEPLAY);
+  m_Prepared = true;
 }
 
 void cPrototypeGameManager::StartExtraTime() {
@@ -56,6 +74,7 @@ void cPrototypeGameManager::StartExtraTime() {
 
 void cPrototypeGameManager::SetState(eState newState) {
   m_CurrentState = newState;
+  if (newState != eState::RESTART) m_Prepared = false;
   auto& services = cRunServices::Get();
   switch (newState) {
     case eState::RESTART:

@@ -27,13 +27,20 @@ class cPrototypeGameManager : public eng::Component {
   // "Level_0" + n below 10, else "Level_" + n, for the one-based n = levelIndex + 1;
   // "_ExtraTime" appended when extraTime.
   static std::string ProgressionName(int levelIndex, bool extraTime);
+  // "GAMEPLAY", "DEAD", ...
+  static const char* StateName(eState state);
 
   // Stores the state, then runs its entry action (NONE and PAUSED have none).
   void SetState(eState newState);
   eState GetState() const { return m_CurrentState; }
   // RESTART, pools, level, AI crowds, player, GAMEPLAY. fromLoad: the app state
   // machine's title/play entry (true) or the results page's restart (false).
+  // A level prepared by Prepare and not played yet is entered as it stands.
   void Restart(bool fromLoad);
+  // RESTART, pools, level, AI crowds, player, and no further: the level waits
+  // (behind the title page) for Restart to enter GAMEPLAY on it.
+  void Prepare(bool fromLoad);
+  bool IsPrepared() const { return m_Prepared; }
   // A bought continuation: GAMEPLAY again with the extra-time mark.
   void StartExtraTime();
 
@@ -62,6 +69,7 @@ class cPrototypeGameManager : public eng::Component {
   int m_nCurrentRunScore = 0;
   int m_nCurrentRunCurrency = 0;
   bool m_ExtraTime = false;
+  bool m_Prepared = false;  // a level was prepared and waits in RESTART
   eng::RoutineHandle m_ResultsRoutine;
   eng::RoutineHandle m_FailureRoutine;
 };

@@ -26,7 +26,9 @@
 #include "gameplay/input/InputManager.h"
 #include "gameplay/run/RunServices.h"
 #include "tests/support/TestSupport.h"
+#include "ui/buttons/ButtonActions.h"
 #include "ui/pages/AppStateLink.h"
+#include "ui/state/GameManager.h"
 
 namespace commercetest {
 
@@ -66,6 +68,8 @@ inline void ResetAll() {
   Ventrix::Analytics::AbstractAnalyticsManager::Clock = nullptr;
   cAnalyticsManager::FindStoreItem = nullptr;
   cInputManager::SetAdvertActiveQuery(nullptr);
+  cButtonActions::Reset();
+  cGameManager::m_Adverts = {};
 }
 
 class Rig : public ::testing::Test {

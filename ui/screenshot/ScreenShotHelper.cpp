@@ -8,6 +8,7 @@
 #include "foundation/platform/PlatformUtils.h"
 #include "foundation/runtime/LocalisationBridge.h"
 #include "foundation/runtime/VentrixManager.h"
+#include "ui/buttons/ButtonActions.h"
 
 ENG_COMPONENT(cScreenShotHelper);
 
@@ -32,8 +33,16 @@ std::string AppName() {
 
 cScreenShotHelper* cScreenShotHelper::Current() { return g_current.Get(); }
 
+namespace {
+constexpr eButton kShareButtons[] = {eButton::GAME_RESULT_SHARE, eButton::SHARE_CHARACTER_SHARE, eButton::SAVE_SCREENSHOT};
+}  // namespace
+
 void cScreenShotHelper::Awake() {
   g_current = this;
+  for (eButton id : kShareButtons)
+    cButtonActions::Register(id, [id](cButton*) {
+      if (cScreenShotHelper* helper = Current()) helper->TakeScreenshot(id);
+    });
   if (eng::RenderSystem* render = eng::RenderSystem::Current())
     m_token = render->onFrameRendered.Subscribe([this] { OnPostRenderFn(); });
   SetEnabled(false);
@@ -43,7 +52,10 @@ void cScreenShotHelper::OnDestroy() {
   if (eng::RenderSystem* render = eng::RenderSystem::Current(); render && m_token)
     render->onFrameRendered.Unsubscribe(m_token);
   m_token = 0;
-  if (g_current == this) g_current = nullptr;
+  if (g_current == this) {
+    g_current = nullptr;
+    for (eButton id : kShareButtons) cButtonActions::Unregister(id);
+  }
 }
 
 void cScreenShotHelper::TakeScreenshot(eShare type) {
@@ -61,7 +73,7 @@ std::string cScreenShotHelper::ShareText(const std::string& storeLink) {
 
 void cScreenShotHelper::OnPostRenderFn() {
   if (!m_bTakeScreenshot) {
-    m_Type = eShare::NONE;
+    m_Type = eShare::NO_ID;
     SetEnabled(false);
     return;
   }

@@ -8,18 +8,20 @@
 // Requests within one frame collapse into one capture of the last type asked for.
 // The share text goes to the share sheet as data; nothing runs it.
 //
-//   helper->TakeScreenshot(cScreenShotHelper::eShare::GAME_RESULT_SHARE);
+//   helper->TakeScreenshot(eButton::GAME_RESULT_SHARE);   // the router does this
 
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Reflection.h"
+#include "ui/buttons/ButtonId.h"
 
 class cScreenShotHelper : public eng::Component {
  public:
-  // The share buttons' kinds (their router actions carry the same names).
-  enum class eShare : int { NONE = -1, SAVE_SCREENSHOT = 0, GAME_RESULT_SHARE = 1, SHARE_CHARACTER_SHARE = 2 };
+  // The request is the share button's id: GAME_RESULT_SHARE, SAVE_SCREENSHOT or
+  // SHARE_CHARACTER_SHARE; NO_ID when none.
+  using eShare = ::eButton;
 
   static constexpr const char* m_ScoreTag = "[SCORE]";
   static constexpr const char* m_GameName = "[GAMENAME]";
@@ -28,7 +30,7 @@ class cScreenShotHelper : public eng::Component {
   static constexpr const char* kShareScoreTerm = "Sharing/ShareScore";
   static constexpr const char* kShareScoreText = "I'm playing [GAMENAME]! Can you beat my score? [Store Link]";
 
-  eShare m_Type = eShare::NONE;
+  eShare m_Type = eShare::NO_ID;
   bool m_bTakeScreenshot = false;
 
   // The helper that shares (one per app), or null.

@@ -2,6 +2,7 @@
 
 #include "commerce/ads/NoAdScreen.h"
 #include "tests/commerce/CommerceTestRig.h"
+#include "ui/buttons/Button.h"
 #include "ui/popups/PopupManager.h"
 
 using commercetest::ScriptedLayer;
@@ -18,7 +19,7 @@ class VideoAdsTest : public commercetest::Rig {
     ads = Add<AdFrameworkManager>("AdFramework");
     popups = Add<cPopupManager>("Popups");
     videos = Add<cVideoAdsManager>("VideoAds");
-    cVideoAdsManager::StartState = [this](int s) { started.push_back(s); };
+    cVideoAdsManager::StartState = [this](cGameManager::eState s) { started.push_back(static_cast<int>(s)); };
     Frame();
   }
   void TearDown() override {
@@ -46,7 +47,7 @@ TEST(VideoAdsTableTest, LocationsAndCurrencies) {
 
 TEST_F(VideoAdsTest, ARefusedVideoShowsTheNoAdvertPopUpWithPriorityAndReportsIt) {
   popups->TryShowPopup(cPopupManager::ePopup::ALLOW_NOTIFICATIONS_SCREEN, false, false);
-  videos->AttemptToWatchVideo(Type::DISABLE_ADS, 3, ePage::DISABLE_ADS_SCREEN);
+  videos->AttemptToWatchVideo(Type::DISABLE_ADS, cGameManager::eState::ADS_FOLLOW_ON_STATE, ePage::DISABLE_ADS_SCREEN);
   // With priority: it interrupts the pop-up on screen.
   EXPECT_TRUE(popups->IsPopupShown(cPopupManager::ePopup::NO_AD_POPUP));
   EXPECT_FALSE(videos->m_ViewAttempted);
@@ -60,7 +61,7 @@ TEST_F(VideoAdsTest, APaidVideoGivesItsRewardAndStartsTheNextState) {
   ScriptedLayer layer;
   layer.showVideo = true;
   AdFrameworkInterface::Connect(&layer);
-  videos->AttemptToWatchVideo(Type::DISABLE_ADS, 7, ePage::DISABLE_ADS_SCREEN);
+  videos->AttemptToWatchVideo(Type::DISABLE_ADS, cGameManager::eState::ADS_FOLLOW_ON_STATE, ePage::DISABLE_ADS_SCREEN);
   EXPECT_TRUE(videos->IsBusy());
   EXPECT_TRUE(videos->ViewAttempted(Type::DISABLE_ADS));
   Frame();  // still playing
@@ -69,7 +70,7 @@ TEST_F(VideoAdsTest, APaidVideoGivesItsRewardAndStartsTheNextState) {
   Frame();
   EXPECT_EQ(layer.interstitialBlocks, std::vector<int>{180});
   EXPECT_EQ(layer.bannerBlocks, std::vector<int>{180});
-  EXPECT_EQ(started, std::vector<int>{7});
+  EXPECT_EQ(started, std::vector<int>{static_cast<int>(cGameManager::eState::ADS_FOLLOW_ON_STATE)});
   EXPECT_FALSE(videos->IsBusy());
   const auto events = Events();
   EXPECT_TRUE(Has(events, "Video:Watched:AdsPopup"));
@@ -80,7 +81,7 @@ TEST_F(VideoAdsTest, AFailedVideoAfterAcceptanceBringsItsPageBackAndCountsNegati
   ScriptedLayer layer;
   layer.showVideo = true;
   AdFrameworkInterface::Connect(&layer);
-  videos->AttemptToWatchVideo(Type::FREE_GEMS, cAppStateLink::NONE, ePage::NOT_SET);
+  videos->AttemptToWatchVideo(Type::FREE_GEMS, cGameManager::eState::NONE, ePage::NOT_SET);
   ads->m_Rewards["FreeGems"] = {-2, 5};  // the native side's failure, with a stray negative amount
   layer.active = false;
   Frame();
@@ -94,7 +95,7 @@ TEST_F(VideoAdsTest, AFreeGemsRewardWithoutACoinDealerIsKeptNotLost) {
   layer.showVideo = true;
   AdFrameworkInterface::Connect(&layer);
   eng::LogCapture log;
-  videos->AttemptToWatchVideo(Type::FREE_GEMS, cAppStateLink::NONE, ePage::NOT_SET);
+  videos->AttemptToWatchVideo(Type::FREE_GEMS, cGameManager::eState::NONE, ePage::NOT_SET);
   AdFrameworkInterface::Callback("RewardGivenCallback", R"({"FreeGems":25})");
   layer.active = false;
   Frame();
@@ -109,7 +110,7 @@ TEST_F(VideoAdsTest, AFreeGemsRewardWithoutACoinDealerIsKeptNotLost) {
     return true;
   };
   layer.showVideo = true;
-  videos->AttemptToWatchVideo(Type::FREE_GEMS, cAppStateLink::NONE, ePage::NOT_SET);
+  videos->AttemptToWatchVideo(Type::FREE_GEMS, cGameManager::eState::NONE, ePage::NOT_SET);
   AdFrameworkInterface::Callback("RewardGivenCallback", R"({"FreeGems":10})");
   layer.active = false;
   Frame();
@@ -120,7 +121,7 @@ TEST_F(VideoAdsTest, AnUnfinishedVideoReportsNotCompleteAndAFallbackSendsNoWatch
   ScriptedLayer layer;
   layer.showVideo = true;
   AdFrameworkInterface::Connect(&layer);
-  videos->AttemptToWatchVideo(Type::CONTINUE_GAME, 9, ePage::NOT_SET);
+  videos->AttemptToWatchVideo(Type::CONTINUE_GAME, cGameManager::eState::TITLE_SCREEN, ePage::NOT_SET);
   layer.active = false;
   Frame();
   EXPECT_TRUE(Has(Events(), "Video:NotComplete:Continue"));
@@ -129,14 +130,14 @@ TEST_F(VideoAdsTest, AnUnfinishedVideoReportsNotCompleteAndAFallbackSendsNoWatch
   layer.showVideo = false;
   layer.fallback = R"({"time":5})";
   layer.rewardValue = 2;
-  videos->AttemptToWatchVideo(Type::CONTINUE_GAME, 9, ePage::NOT_SET);
+  videos->AttemptToWatchVideo(Type::CONTINUE_GAME, cGameManager::eState::TITLE_SCREEN, ePage::NOT_SET);
   EXPECT_TRUE(videos->m_WasFallback);
   EXPECT_TRUE(popups->IsPopupShown(cPopupManager::ePopup::NO_AD_POPUP));
   Frame();
   EXPECT_TRUE(videos->IsBusy());  // waits for the fallback's end
   ads->CompleteFallback(true);
   Frame();
-  EXPECT_EQ(started, std::vector<int>{9});
+  EXPECT_EQ(started, std::vector<int>{static_cast<int>(cGameManager::eState::TITLE_SCREEN)});
   const auto events = Events();
   EXPECT_FALSE(Has(events, "Video:Watched:Continue"));
 }
@@ -145,9 +146,20 @@ TEST_F(VideoAdsTest, ARequestWhileAnotherRunsIsIgnored) {
   ScriptedLayer layer;
   layer.showVideo = true;
   AdFrameworkInterface::Connect(&layer);
-  videos->AttemptToWatchVideo(Type::CONTINUE_GAME, 9, ePage::NOT_SET);
-  videos->AttemptToWatchVideo(Type::FREE_GEMS, 9, ePage::NOT_SET);
+  videos->AttemptToWatchVideo(Type::CONTINUE_GAME, cGameManager::eState::TITLE_SCREEN, ePage::NOT_SET);
+  videos->AttemptToWatchVideo(Type::FREE_GEMS, cGameManager::eState::TITLE_SCREEN, ePage::NOT_SET);
   EXPECT_EQ(videos->m_CurrentAdType, Type::CONTINUE_GAME);
   const auto events = Events();
   EXPECT_FALSE(Has(events, "Video:Requested:FreeGems"));
+}
+
+TEST_F(VideoAdsTest, TheWatchAdButtonAsksForTheAdvertRemovalVideoThroughTheRouter) {
+  cButton::RunAction(eButton::ADS_WATCH_AD, nullptr);
+  EXPECT_TRUE(popups->IsPopupShown(cPopupManager::ePopup::NO_AD_POPUP));
+  EXPECT_TRUE(popups->m_PopupQueue.empty());
+  const auto events = Events();
+  EXPECT_TRUE(Has(events, "Video:Requested:AdsPopup"));
+  EXPECT_TRUE(Has(events, "Video:Unavailable:AdsPopup:Offline"));
+  cButton::RunAction(eButton::NO_ADS_OK, nullptr);
+  EXPECT_FALSE(popups->IsAnyPopupShown());
 }

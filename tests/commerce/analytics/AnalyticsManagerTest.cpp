@@ -26,19 +26,39 @@ TEST(AnalyticsNamesTest, PlayTimeBucketsScoreRangesAndSanitising) {
   EXPECT_EQ(AbstractAnalyticsManager::GetOnlineStatusString(eng::NetworkReachability::NotReachable), "Offline");
 }
 
-TEST_F(AnalyticsTest, EventsBeforeConsentAreDroppedAndTheSingletonIsMainsField) {
-  // Consent still waiting: the manager listens but forwards nothing.
+TEST_F(AnalyticsTest, EventsBeforeConsentWaitForItAndEventsAfterARefusalAreDropped) {
+  // The consent question is not asked yet: the events wait for its answer.
   cAnalyticsManager* a = Add<cAnalyticsManager>("Analytics");
   Frame();
   EXPECT_EQ(Main::AnalyticsManager(), a);
   a->NewDesignEvent("Video:Requested:AdsPopup");
   EXPECT_TRUE(Events().empty());
   a->OnConsentGiven(true);
-  a->NewDesignEvent("Video:Requested:AdsPopup");
+  a->NewDesignEvent("Video:Requested:FreeGems");
   a->OnConsentGiven(false);  // withdrawn: forwarding stops again
   a->LogVideoWatched("AdsPopup");
   // The session that began while consent was pending is reported when it comes.
-  EXPECT_EQ(Events(), (std::vector<std::string>{"Session:Start", "Video:Requested:AdsPopup"}));
+  EXPECT_EQ(Events(), (std::vector<std::string>{"Session:Start", "Video:Requested:AdsPopup", "Video:Requested:FreeGems"}));
+}
+
+TEST_F(AnalyticsTest, EventsWaitingForARefusedConsentAreNeverSent) {
+  cAnalyticsManager* a = Add<cAnalyticsManager>("Analytics");
+  Frame();
+  for (size_t i = 0; i < cAnalyticsManager::kMaxWaitingEvents + 10; ++i) a->NewDesignEvent("Early");
+  a->OnConsentGiven(false);
+  a->OnConsentGiven(true);
+  EXPECT_EQ(Events(), std::vector<std::string>{"Session:Start"});
+}
+
+TEST_F(AnalyticsTest, OnceConsentWasAskedEventsWithoutItAreDropped) {
+  cAnalyticsManager* a = AddAnalytics();  // asked and bypassed
+  a->OnConsentGiven(false);
+  a->NewDesignEvent("Dropped");
+  a->OnConsentGiven(true);
+  a->NewDesignEvent("Sent");
+  const auto events = Events();
+  EXPECT_FALSE(Has(events, "Dropped"));
+  EXPECT_TRUE(Has(events, "Sent"));
 }
 
 TEST_F(AnalyticsTest, TheRunsProgressionReportsBecomeEventsAndStillReachEarlierListeners) {

@@ -8,6 +8,8 @@
 #include "engine/services/Vibrator.h"
 #include "foundation/Main.h"
 #include "foundation/platform/PlatformUtils.h"
+#include "ui/buttons/Button.h"
+#include "ui/buttons/ButtonActions.h"
 
 using Kind = eng::RecordingVibrator::Kind;
 
@@ -18,6 +20,7 @@ class HapticsTest : public ::testing::Test {
   void SetUp() override { Use(true); }
   void TearDown() override {
     CoreHapticsProxy::ResetStatics();
+    cButtonActions::Reset();
     Main::Reset();
   }
   // A recording vibrator found at creation; owned by the facade.
@@ -75,12 +78,11 @@ TEST_F(HapticsTest, PresetPatternsAndTheirTimings) {
 }
 
 TEST_F(HapticsTest, ContinuousStopsByItselfInUnscaledTimeAndOnSwitchOff) {
-  eng::RecordingVibrator& v = Use(true);
   eng::World world;
   world.CreateGameObject("Haptics")->AddComponent<CoreHapticsProxy>();
-  // The component's creation looked for the device's vibrator; put ours back.
-  eng::RecordingVibrator& rec = Use(true);
-  (void)v;
+  world.Tick(0.016f);
+  // The component's creation found a vibrator through the factory: this one.
+  auto& rec = *static_cast<eng::RecordingVibrator*>(CoreHapticsProxy::Vibrator());
   eng::Time::SetTimeScale(0.0f);
   CoreHapticsProxy::PlayContinuous();
   ASSERT_EQ(rec.calls.back().repeat, 0);
@@ -131,4 +133,24 @@ TEST_F(HapticsTest, ADescribedPatternIsLoggedAsAhapJsonWhenVerbose) {
   EXPECT_EQ(line.rfind("[CoreHapticProxy] {\"Pattern\":[{\"Event\":{\"Time\":0.0,\"EventType\":\"HapticTransient\"", 0), 0u)
       << line;
   EXPECT_NE(line.find("\"ParameterID\":\"HapticSharpnessControl\""), std::string::npos);
+}
+
+TEST_F(HapticsTest, AButtonPressTapsThroughTheRecordingVibrator) {
+  eng::World world;
+  world.CreateGameObject("Haptics")->AddComponent<CoreHapticsProxy>();
+  cButton* button = world.CreateGameObject("Button")->AddComponent<cButton>();
+  button->m_Button = eButton::CREDITS_SCREEN_LEAVE;
+  world.Tick(0.016f);
+  auto& rec = *static_cast<eng::RecordingVibrator*>(CoreHapticsProxy::Vibrator());
+  ASSERT_NE(cButtonActions::Haptics(), nullptr);
+  ASSERT_TRUE(CoreHapticsProxy::IsSupported());
+  EXPECT_TRUE(button->ButtonPressed());
+  ASSERT_EQ(rec.calls.size(), 1u);
+  EXPECT_EQ(rec.calls[0].timings, (std::vector<int64_t>{0, 10, 1, 60, 1, 10}));
+  EXPECT_EQ(rec.calls[0].amplitudes, (std::vector<int>{56, 56, 112, 112, 112, 56}));
+  // The settings' switch reaches the facade too.
+  CoreHapticsProxy::ToggleHaptic(true);
+  button->ButtonPressed();
+  EXPECT_EQ(rec.calls.back().kind, Kind::Cancel);
+  EXPECT_EQ(std::count_if(rec.calls.begin(), rec.calls.end(), [](const auto& c) { return c.kind == Kind::Waveform; }), 1);
 }

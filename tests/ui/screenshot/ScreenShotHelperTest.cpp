@@ -57,7 +57,7 @@ TEST_F(ScreenShotTest, OneResultShareWritesOnePngAndItsTextThroughTheShareSheet)
   EXPECT_NE(text.find("url: " + Ventrix::Base::Runtime::PlatformUtils::ShareAppURL() + "\n"), std::string::npos) << text;
   // The request is done: the next frames share nothing more.
   world.Tick(1.0f / 60.0f);
-  EXPECT_EQ(helper->m_Type, Share::NONE);
+  EXPECT_EQ(helper->m_Type, Share::NO_ID);
   EXPECT_FALSE(helper->Enabled());
   EXPECT_EQ(ShareLines(log), 1);
 }

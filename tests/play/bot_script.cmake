@@ -1,0 +1,87 @@
+# The bot as a player who only taps and steers, driven by scripts.
+#   MODE=pause_quit_title  pause and continue, a level, pause and quit to the title
+#                          (through the one-second transition, with time stopped),
+#                          play again from the title, two more levels: level 3 is reached,
+#                          the level behind the title is started once, by the play press
+#   MODE=failing_step      a step whose button is not on screen ends the run with
+#                          exit code 4 and one line naming the step and what was seen
+#   MODE=bad_script        a malformed script is refused before the game starts
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+
+function(run_script script out_rc out_json out_err)
+  execute_process(COMMAND ${EXE} --headless --seed 7 --frames 36000 --assets ${ASSETS} --data-dir ${WORK}/data
+                          --bot-script ${script} --log-level warning
+    RESULT_VARIABLE rc OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr TIMEOUT 300)
+  string(REGEX MATCH "SUMMARY [^\n]*" line "${stdout}")
+  string(REGEX REPLACE "^SUMMARY " "" json "${line}")
+  set(${out_rc} "${rc}" PARENT_SCOPE)
+  set(${out_json} "${json}" PARENT_SCOPE)
+  set(${out_err} "${stderr}" PARENT_SCOPE)
+endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/summary_checks.cmake)
+
+if(MODE STREQUAL "pause_quit_title")
+  run_script(${SCRIPTS}/pause_quit_title.json rc json err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "the script failed with ${rc}\n${err}")
+  endif()
+  expect("${json}" levels_won 3)
+  expect("${json}" level 3)
+  expect("${json}" app_state PLAYING)
+  expect("${json}" run_state LEVEL_COMPLETE)
+  # Level 2 was started, abandoned through the pause page, prepared behind the
+  # title without a start report, and started again by the play press.
+  string(JSON n LENGTH "${json}" progression)
+  set(starts2 0)
+  math(EXPR last "${n} - 1")
+  foreach(i RANGE ${last})
+    string(JSON p GET "${json}" progression ${i})
+    if(p STREQUAL "Start:Level_02")
+      math(EXPR starts2 "${starts2} + 1")
+    endif()
+  endforeach()
+  if(NOT starts2 EQUAL 2)
+    message(FATAL_ERROR "level 2 was started ${starts2} times, expected 2 (before the quit, after the play press)\n${json}")
+  endif()
+  string(JSON scale GET "${json}" time_scale)
+  if(NOT scale EQUAL 1)
+    message(FATAL_ERROR "time did not run again after play: ${scale}")
+  endif()
+elseif(MODE STREQUAL "failing_step")
+  file(WRITE ${WORK}/fail.json [=[[{"expect_state": "PLAYING"}, {"tap": "TITLE_SCREEN_PLAY"}, {"wait": 1}]]=])
+  run_script(${WORK}/fail.json rc json err)
+  if(NOT rc EQUAL 4)
+    message(FATAL_ERROR "expected exit code 4, got ${rc}\n${err}")
+  endif()
+  # (the line itself holds semicolons, so the lines are counted by their start)
+  string(REGEX MATCHALL "bot script: " starts "${err}")
+  list(LENGTH starts count)
+  string(REGEX MATCH "bot script: [^\n]*" lines "${err}")
+  if(NOT count EQUAL 1)
+    message(FATAL_ERROR "expected one failure line, got ${count}:\n${err}")
+  endif()
+  foreach(part "step 2" "TITLE_SCREEN_PLAY" "HUD_SCREEN" "PLAYING")
+    string(FIND "${lines}" "${part}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "the failure line does not name '${part}': ${lines}")
+    endif()
+  endforeach()
+  file(WRITE ${WORK}/page.json [=[[{"expect_page": "TITLE_SCREEN"}]]=])
+  run_script(${WORK}/page.json rc json err)
+  if(NOT rc EQUAL 4 OR NOT err MATCHES "step 1 .*TITLE_SCREEN is not visible; visible pages: [A-Z_, ]*HUD_SCREEN")
+    message(FATAL_ERROR "a failed page expectation: exit ${rc}\n${err}")
+  endif()
+elseif(MODE STREQUAL "bad_script")
+  foreach(bad [=[{"tap": "PAUSE_QUIT"}]=] [=[[{"tap": "NO_SUCH_BUTTON"}]]=] [=[[{"drag": [1, 2, 3]}]]=]
+              [=[[{"fly": true}]]=] [=[[{"expect_state": "FLYING"}]]=] "not json")
+    file(WRITE ${WORK}/bad.json "${bad}")
+    run_script(${WORK}/bad.json rc json err)
+    if(NOT rc EQUAL 2 OR NOT err MATCHES "--bot-script")
+      message(FATAL_ERROR "the script ${bad} gave exit code ${rc}, expected 2 with an error naming --bot-script\n${err}")
+    endif()
+  endforeach()
+else()
+  message(FATAL_ERROR "unknown MODE ${MODE}")
+endif()

@@ -1,0 +1,86 @@
+#include "ui/buttons/Button.h"
+
+#include "engine/core/GameObject.h"
+#include "foundation/Main.h"
+#include "ui/buttons/ButtonActions.h"
+#include "ui/pages/UIManager.h"
+
+ENG_COMPONENT(cButton);
+
+bool cButton::AnyPageTransitioning() {
+  const cUIManager* ui = Main::UIManager.Get();
+  return ui && ui->IsTransitioning();
+}
+
+void cButton::OnPointerDown(eng::PointerEventData& e) {
+  if (AnyPageTransitioning()) return;
+  eng::Button::OnPointerDown(e);
+  if (m_CancelOtherButtons && IsPressed())
+    if (cUIManager* ui = Main::UIManager.Get()) ui->CancelOtherSelectables(this);
+  hasPointerDown = true;
+}
+
+void cButton::OnPointerClick(eng::PointerEventData&) { Press(); }
+
+void cButton::Press() {
+  if (!IsActiveAndEnabled() || !IsInteractable() || !hasPointerDown || AnyPageTransitioning()) return;
+  // The flag goes first: an action may disable this button (its page hides).
+  hasPointerDown = false;
+  if (!ButtonPressed()) return;
+  onClick.Raise();
+}
+
+void cButton::OnSubmit() {
+  Press();
+  if (IsActiveAndEnabled() && IsInteractable()) Evaluate(true);
+}
+
+bool cButton::ButtonPressed() {
+  if (!cButtonActions::PassesGate(m_Button, this)) return false;
+  RunAction(m_Button, this);
+  PlayFeedback(m_ButtonSoundOnPress);
+  return true;
+}
+
+void cButton::PlayFeedback(int sound) {
+  if (IButtonHaptics* haptics = cButtonActions::Haptics()) haptics->PlayTransient(kHapticIntensity, kHapticSharpness);
+  if (sound != kNoSound)
+    if (IButtonSound* audio = cButtonActions::Sound()) audio->TryPlaySound(sound);
+}
+
+void cButton::OnEnable() {
+  eng::Button::OnEnable();
+  RegisterBackButton();
+  if (cUIManager* ui = Main::UIManager.Get()) ui->RegisterSelectable(this);
+  hasPointerDown = false;
+}
+
+void cButton::OnDisable() {
+  eng::Button::OnDisable();
+  DeregisterBackButton();
+  if (cUIManager* ui = Main::UIManager.Get()) ui->DeRegisterSelectable(this);
+  hasPointerDown = false;
+}
+
+void cButton::RegisterBackButton() {
+  if (!m_RespondToBackButton) return;
+  if (cUIBackButtonManager* back = Main::BackButtonManager.Get()) back->RegisterBackButton(this);
+}
+
+void cButton::DeregisterBackButton() {
+  if (!m_RespondToBackButton) return;
+  if (cUIBackButtonManager* back = Main::BackButtonManager.Get()) back->DeRegisterBackButton(this);
+}
+
+bool cButton::BackButtonPressed() {
+  if (!m_RespondToBackButton || !GetGameObject().ActiveInHierarchy() || !IsInteractable() || AnyPageTransitioning())
+    return false;
+  ButtonPressed();
+  return true;
+}
+
+void cButton::CancellingSelectablePressed(IUIManagerSelectable*) {
+  if (!m_CancelledByOtherButtons) return;
+  ClearPressState();
+  hasPointerDown = false;
+}

@@ -1,0 +1,161 @@
+#include "ui/loading/LoadingScreen.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include <fmt/format.h>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/platform/MainThread.h"
+#include "engine/platform/Prefs.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
+#include "engine/services/PublisherSdk.h"
+#include "foundation/Main.h"
+#include "gameplay/quality/QualityManager.h"
+
+ENG_COMPONENT(cLoadingScreen);
+
+using eng::services::PublisherSdk;
+
+void cLoadingScreen::ResetStatics() {
+  s_LoadError.reset();
+  s_LogAppLoadTime = nullptr;
+}
+
+void cLoadingScreen::Start() {
+  m_WaitingForSaffrel = true;
+  eng::Ref<cLoadingScreen> self(this);
+  m_InitToken = PublisherSdk::SubscribeInitFinished([self](bool ad, bool analytics) {
+    if (cLoadingScreen* s = self.Get()) s->OnInitFinished(ad, analytics);
+  });
+
+  m_nSessions = eng::Prefs::GetInt(kSessionCountKey, 0);
+  eng::Prefs::SetInt(kSessionCountKey, m_nSessions + 1);
+
+  if (eng::Slider* bar = m_ProgressSlider.Get()) bar->SetValue(0.0f);
+
+  if (const cQualityManager* quality = Main::QualityManager.Get()) {
+    using Q = cQualityManager::eQuality;
+    switch (quality->m_CurrentQuality) {
+      case Q::HIGH: m_fTimeoutTimeEnd = quality->m_DefaultHighTimer; break;
+      case Q::MEDIUM: m_fTimeoutTimeEnd = quality->m_DefaultMediumTimer; break;
+      default: m_fTimeoutTimeEnd = quality->m_DefaultLowTimer; break;
+    }
+  }
+}
+
+void cLoadingScreen::OnInitFinished(bool, bool) {
+  m_WaitingForSaffrel = false;
+  Unsubscribe();
+}
+
+void cLoadingScreen::Unsubscribe() {
+  PublisherSdk::UnsubscribeInitFinished(m_InitToken);
+  m_InitToken = 0;
+}
+
+void cLoadingScreen::OnDestroy() { Unsubscribe(); }
+
+float cLoadingScreen::BarValue() const {
+  const float end = m_fTimeoutTimeEnd > 0.0f ? m_fTimeoutTimeEnd : 1.0f;
+  return std::clamp(m_fTimeoutTimer / end, kMinimumBar, 1.0f);
+}
+
+void cLoadingScreen::WarmShaders() {
+  if (!std::filesystem::exists(eng::Assets::Resolve(kShaderVariants))) return;
+  eng::RenderSystem* render = eng::RenderSystem::Current();
+  if (!render) return;
+  try {
+    const eng::Json variants = eng::Assets::LoadJson(kShaderVariants);
+    if (!variants.contains("shaders") || !variants["shaders"].is_array()) {
+      eng::Log::Error(std::string(kShaderVariants) + ": needs a \"shaders\" list; no shader is warmed");
+      return;
+    }
+    for (const auto& name : variants["shaders"]) {
+      if (!name.is_string()) continue;
+      if (auto shader = eng::Shader::Find(name.get<std::string>())) render->GetRenderer().WarmUp(*shader);
+    }
+  } catch (const eng::AssetError& e) {
+    eng::Log::Error(e.what());
+  }
+}
+
+void cLoadingScreen::Update() {
+  const float unscaled = eng::Time::UnscaledDeltaTime();
+  m_fTimeoutTimer += unscaled;
+  if (m_WaitingForSaffrel) {
+    m_fSdkWait += unscaled;
+    if (m_fSdkWait >= m_fSdkTimeout) {
+      eng::Log::Warning(fmt::format("cLoadingScreen: the publisher SDK did not finish its initialisation within {} s; "
+                                    "loading the main scene without it",
+                                    m_fSdkTimeout));
+      m_WaitingForSaffrel = false;
+      Unsubscribe();
+    }
+  }
+
+  eng::World& world = GetGameObject().GetWorld();
+  switch (m_State) {
+    case eState::INIT:
+      m_fTimer = std::min(m_fTimer + eng::Time::DeltaTime(), m_DelayLoadingTime);
+      m_fTimeoutTimer = std::min(m_fTimeoutTimer, m_DelayLoadingTime);
+      if (m_fTimer >= m_DelayLoadingTime && !m_WaitingForSaffrel) {
+        m_State = eState::SHADERS;
+        m_LoadingProgress = world.LoadSceneAsync(kMainScene);
+        m_LoadingProgress->allowSceneActivation = false;
+      }
+      break;
+
+    case eState::SHADERS:
+      if (m_LoadingProgress->progress > 0.5f) {
+        WarmShaders();
+        m_State = eState::WAIT_FOR_LOAD;
+      }
+      break;
+
+    case eState::WAIT_FOR_LOAD:
+      // A held-back load stops at 0.9; comparing for equality with a float that
+      // may land a hair either side would hold it there for ever.
+      if (!m_LoadingProgress->allowSceneActivation && m_LoadingProgress->progress >= 0.9f)
+        m_LoadingProgress->allowSceneActivation = true;
+      if (m_LoadingProgress->isDone) {
+        if (!m_LoadingProgress->error.empty()) {
+          s_LoadError = m_LoadingProgress->error;
+          m_State = eState::DONE;
+          break;
+        }
+        if (!m_LoadTimeLogged) {
+          if (s_LogAppLoadTime) s_LogAppLoadTime(m_nSessions == 0);
+          m_LoadTimeLogged = true;
+        }
+        world.SetActiveScene(world.GetScene(kMainScene));
+        m_State = eState::DELAY;
+      }
+      break;
+
+    case eState::DELAY:
+      ++m_DelayFrames;
+      if (m_DelayFrames >= m_DelayEndFrames && !m_WaitingForSaffrel) {
+        // Outside this call-back: the unload destroys this component.
+        eng::World* w = &world;
+        eng::MainThread::Post([w] {
+          if (eng::Scene* loading = w->GetScene(kLoadingScene)) w->UnloadScene(loading);
+        });
+        m_State = eState::MAIN_SCENE;
+      }
+      break;
+
+    case eState::MAIN_SCENE:
+      if (m_LoadingProgress->isDone) m_State = eState::DONE;
+      break;
+
+    case eState::DONE: break;
+  }
+
+  if (eng::Slider* bar = m_ProgressSlider.Get()) bar->SetValue(BarValue());
+}
