@@ -42,8 +42,10 @@ if(MODE STREQUAL "store_unlock")
     message(FATAL_ERROR "no screenshot written\n${err}")
   endif()
 elseif(MODE STREQUAL "result_share")
-  run_game(rc err --bot-script ${SCRIPTS}/result_share.json --screenshot ${WORK}/unused.png --at-frame 30000)
-  if(NOT rc EQUAL 0)
+  # Drawn offscreen, so the share holds the page as the player sees it. The run ends
+  # with the script, before the frame of its own screenshot: exit code 1 says so.
+  run_game(rc err --bot-script ${SCRIPTS}/result_share.json --screenshot ${WORK}/unused.png --at-frame 100000)
+  if(NOT (rc EQUAL 0 OR rc EQUAL 1) OR err MATCHES "bot script:")
     message(FATAL_ERROR "the script failed with ${rc}\n${err}")
   endif()
   string(REGEX MATCHALL "Share sheet: image" shares "${err}")
