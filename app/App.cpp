@@ -31,6 +31,7 @@
 #include "gameplay/crowd/CrowdMember.h"
 #include "gameplay/crowd/CrowdMovement.h"
 #include "gameplay/level/LevelManager.h"
+#include "gameplay/resources/ResourceManager.h"
 #include "gameplay/run/PrototypeGameManager.h"
 #include "gameplay/run/RunServices.h"
 #include "foundation/save/SaveDataComponent_Stats.h"
@@ -234,12 +235,11 @@ std::string App::SummaryJson() const {
   if (auto* run = Main::PrototypeGameManager.Get()) {
     j["run_state"] = cPrototypeGameManager::StateName(run->GetState());
     j["level"] = run->GetLevel();
-    j["cash"] = run->GetTotalCurrency();
   } else {
     j["run_state"] = nullptr;
     j["level"] = nullptr;
   }
-  if (!j.contains("cash")) j["cash"] = nullptr;
+  j["cash"] = cResourceManager::CashResource() ? nlohmann::ordered_json(cResourceManager::CashResource()->Balance()) : nullptr;
   cCrowdLeader* leader = cCrowdLeader::PlayerLeader();
   cCrowdMovement* crowd = leader ? leader->GetComponent<cCrowdMovement>() : nullptr;
   j["crowd"] = crowd ? nlohmann::ordered_json(crowd->CrowdValue()) : nlohmann::ordered_json(nullptr);

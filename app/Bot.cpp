@@ -129,6 +129,7 @@ double cBot::Now() const { return eng::Time::UnscaledTime(); }
 
 void cBot::Step() {
   Watch();
+  if (m_scripted && !m_failed && m_stepIndex >= m_script.size() && !m_tapDown) ++m_framesAfterScript;
   if (TapInProgress()) return;
   if (m_scripted) RunScript();
   else PlayFreely();

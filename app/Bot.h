@@ -46,6 +46,8 @@ class cBot {
   static constexpr float kDragReach = 160.0f;
   // Frames one stick press is held before it is lifted and pressed again.
   static constexpr int kRepressFrames = 600;
+  // Frames run after the last step, so its tap is lifted and its press handled.
+  static constexpr int kFramesAfterScript = 3;
   static constexpr double kStepPatience = 5.0;  // [Unit: s, real time]
   // Longest a play_level step may take. [Unit: s, real time]
   static constexpr double kLevelPatience = 600.0;
@@ -70,7 +72,8 @@ class cBot {
   int LevelsLost() const { return m_levelsLost; }
   int LevelsEnded() const { return m_levelsWon + m_levelsLost; }
   double LastEndTime() const { return m_endedAt; }  // [Unit: s] unscaled
-  bool ScriptDone() const { return m_scripted && m_stepIndex >= m_script.size() && !m_failed; }
+  // The last step is done and its touches have reached the game.
+  bool ScriptDone() const { return m_scripted && !m_failed && m_framesAfterScript >= kFramesAfterScript; }
   // The failure line of a script step, once one failed.
   const std::optional<std::string>& Failure() const { return m_failure; }
 
@@ -94,6 +97,7 @@ class cBot {
   bool m_scripted = false;
   std::vector<sStep> m_script;
   size_t m_stepIndex = 0;
+  int m_framesAfterScript = 0;
   double m_stepStarted = -1.0;
   bool m_stepActed = false;      // the step's tap or drag went out
   bool m_sawLevelRunning = false;

@@ -1,5 +1,6 @@
 #include "engine/core/Assets.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -30,6 +31,22 @@ std::filesystem::path Assets::Resolve(const std::string& relative) {
   if (p.is_absolute()) return p;
   return S().root / p;
 }
+
+std::optional<std::vector<std::string>> Assets::ListFolder(const std::string& folder, const std::string& extension) {
+  std::error_code ec;
+  const std::filesystem::path dir = Resolve(folder);
+  if (folder.empty() || !std::filesystem::is_directory(dir, ec)) return std::nullopt;
+  std::vector<std::string> files;
+  for (const std::filesystem::directory_entry& e : std::filesystem::directory_iterator(dir, ec)) {
+    const std::string name = e.path().filename().string();
+    if (e.is_regular_file(ec) && name.size() > extension.size() && name.ends_with(extension)) files.push_back(name);
+  }
+  std::sort(files.begin(), files.end());
+  for (std::string& f : files) f = folder + "/" + f;
+  return files;
+}
+
+void Assets::FolderError(const std::string& who, const std::string& what) { Log::Error(who + ": " + what); }
 
 Json Assets::LoadJson(const std::string& relative) {
   const auto path = Resolve(relative);

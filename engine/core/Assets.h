@@ -10,8 +10,10 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
@@ -51,6 +53,33 @@ struct Assets {
   static void SetRoot(std::filesystem::path root);
   static const std::filesystem::path& Root();
 
+  // The files directly in an assets folder whose names end in `extension`, as
+  // "<folder>/<file>" paths sorted by name (so what is built from them does not
+  // depend on directory order); nullopt when the folder does not exist.
+  static std::optional<std::vector<std::string>> ListFolder(const std::string& folder, const std::string& extension);
+
+  // Every asset of such a folder that is a T (a derived type included), in name
+  // order. A file that does not load or holds another type, and a missing folder,
+  // are logged as errors that start with `who`; the rest still load.
+  template <class T>
+  static std::vector<std::shared_ptr<T>> LoadFolder(const std::string& folder, const std::string& who) {
+    std::vector<std::shared_ptr<T>> out;
+    const auto files = ListFolder(folder, ".json");
+    if (!files) FolderError(who, "asset folder \"" + folder + "\" does not exist");
+    for (const std::string& path : files ? *files : std::vector<std::string>{}) {
+      std::shared_ptr<Asset> loaded;
+      try {
+        loaded = LoadAssetByPath(path, typeid(Asset));
+      } catch (const AssetError& e) {
+        FolderError(who, "skipped " + path + ": " + e.what());
+        continue;
+      }
+      if (auto t = std::dynamic_pointer_cast<T>(loaded)) out.push_back(std::move(t));
+      else FolderError(who, "skipped " + path + ": it holds another type of asset");
+    }
+    return out;
+  }
+
   // Parses a JSON file; throws AssetError ("<file>: <parser message>").
   static Json LoadJson(const std::string& relative);
 
@@ -64,6 +93,7 @@ struct Assets {
   static void ClearCache();
 
  private:
+  static void FolderError(const std::string& who, const std::string& what);
   friend std::shared_ptr<Asset> LoadAssetByPath(const std::string& path, const std::type_index& type);
 };
 

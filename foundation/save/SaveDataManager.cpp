@@ -103,6 +103,18 @@ void cSaveDataManager::SaveGame() {
   OnGameDataSaved.Raise();
 }
 
+bool cSaveDataManager::SaveGameOrLog(const std::string& what) {
+  cSaveDataManager* manager = Main::SaveDataManager.Get();
+  if (!manager) return false;
+  try {
+    manager->SaveGame();
+    return true;
+  } catch (const std::exception& e) {
+    eng::Log::Error("Saving " + what + " failed: " + e.what());
+    return false;
+  }
+}
+
 void cSaveDataManager::SaveGame(cSaveDataComponent* saveDataComponent) {
   if (eng::IsNull(saveDataComponent)) return;
   saveDataComponent->SaveFile(GetFileName(*saveDataComponent));
@@ -117,6 +129,7 @@ void cSaveDataManager::SaveGame(const std::string& key) {
 void cSaveDataManager::LoadSaveGame() {
   for (size_t i = 0; i < m_SaveDataComponents.size(); ++i)
     if (cSaveDataComponent* c = m_SaveDataComponents[i].Get()) LoadSaveGame(c);
+  m_GameDataLoaded = true;
   OnGameDataLoaded.Raise();
 }
 
@@ -132,6 +145,13 @@ void cSaveDataManager::LoadSaveGame(cSaveDataComponent* saveDataComponent) {
 
 void cSaveDataManager::LoadSaveGame(const std::string& key) {
   if (cSaveDataComponent* c = GetSaveDataComponent(key)) LoadSaveGame(c);
+}
+
+eng::EventToken cSaveDataManager::BindWhenLoaded(std::function<void()> bind) {
+  const cSaveDataManager* manager = Main::SaveDataManager.Get();
+  if (manager && !manager->GameDataLoaded()) return OnGameDataLoaded.Subscribe(std::move(bind));
+  bind();
+  return 0;
 }
 
 cSaveDataComponent* cSaveDataManager::GetSaveDataComponent(const std::string& key) const {

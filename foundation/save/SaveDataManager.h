@@ -16,6 +16,7 @@
 // written, the version is not raised, nothing is committed and no event is raised.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,10 @@ class cSaveDataManager : public eng::Component {
 
   // ---- saving
   void SaveGame();                                      // full save; nothing before registration
+  // A full save through Main::SaveDataManager for callers that go on when it
+  // fails: the failure is logged as an error naming `what`, the previous files
+  // stay. False when it failed or there is no manager.
+  static bool SaveGameOrLog(const std::string& what);
   void SaveGame(cSaveDataComponent* saveDataComponent);  // that one file: no warning, version or event
   void SaveGame(const std::string& key);                 // first live component with this key, if any
 
@@ -64,6 +69,12 @@ class cSaveDataManager : public eng::Component {
   void OnCurrencyChanged(const std::string& itemId, int balance, int amountAdded);
 
   bool RegistrationComplete() const { return m_RegistrationComplete; }
+  // True from the first OnGameDataLoaded on: what binds to records may bind at once.
+  bool GameDataLoaded() const { return m_GameDataLoaded; }
+  // For what binds to save records: `bind` runs on every OnGameDataLoaded while
+  // the save is still to be loaded (the token to unsubscribe is returned), and at
+  // once (token 0) when it was loaded already or there is no save manager.
+  static eng::EventToken BindWhenLoaded(std::function<void()> bind);
   const std::vector<eng::Ref<cSaveDataComponent>>& SaveDataComponents() const { return m_SaveDataComponents; }
 
   void Awake() override;
@@ -92,6 +103,7 @@ class cSaveDataManager : public eng::Component {
 
   std::vector<eng::Ref<cSaveDataComponent>> m_SaveDataComponents;
   bool m_RegistrationComplete = false;
+  bool m_GameDataLoaded = false;
   int m_SaveDataVersion = 0;
   int64_t m_LastSaveTimeStamp = 0;
   CurrencyEvent* m_SubscribedCurrencyEvent = nullptr;

@@ -57,33 +57,10 @@ void cAICrowdManager::OnDestroy() {
 }
 
 void cAICrowdManager::LoadCharacterUnits() {
-  namespace fs = std::filesystem;
-  const fs::path folder = eng::Assets::Resolve(m_FolderPath);
-  std::error_code ec;
-  if (m_FolderPath.empty() || !fs::is_directory(folder, ec)) {
-    eng::Log::Error(ToString() + ": character folder \"" + m_FolderPath + "\" does not exist; no AI characters");
-    return;
-  }
-  // Sorted: the pools (and so the characters handed out) do not depend on directory order.
-  std::vector<std::string> files;
-  for (const fs::directory_entry& e : fs::directory_iterator(folder, ec))
-    if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path().filename().string());
-  std::sort(files.begin(), files.end());
+  const auto units = eng::Assets::LoadFolder<cCharacterUnit>(m_FolderPath, ToString());
   cPoolManager* pools = Main::PoolManager.Get();
-  if (!pools && !files.empty()) eng::Log::Error(ToString() + ": no crowd pools; character pools are not made");
-  for (const std::string& file : files) {
-    const std::string path = m_FolderPath + "/" + file;
-    std::shared_ptr<cCharacterUnit> unit;
-    try {
-      unit = eng::Assets::Load<cCharacterUnit>(path);
-    } catch (const eng::AssetError& e) {
-      eng::Log::Error(std::string("cAICrowdManager: skipped ") + path + ": " + e.what());
-      continue;
-    }
-    if (!unit) {
-      eng::Log::Error("cAICrowdManager: skipped " + path + ": not a character type");
-      continue;
-    }
+  if (!pools && !units.empty()) eng::Log::Error(ToString() + ": no crowd pools; character pools are not made");
+  for (const std::shared_ptr<cCharacterUnit>& unit : units) {
     if (m_CharacterUnits.count(unit->CharacterID())) continue;
     m_CharacterUnits.emplace(unit->CharacterID(), unit);
     if (pools) pools->CreateAICharacterPool(unit);

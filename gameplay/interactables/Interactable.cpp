@@ -11,5 +11,5 @@ bool cInteractable::TryInteract() {
 }
 
 void cInteractable::OnDeposit() {
-  if (!m_OnDepositResource.m_Resource.empty()) DepositResource.Raise(m_OnDepositResource);
+  if (m_OnDepositResource.m_Resource) m_OnDepositResource.m_Resource->Add(static_cast<float>(m_OnDepositResource.m_Value));
 }

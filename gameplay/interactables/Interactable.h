@@ -4,13 +4,12 @@
 // it the player is near (OnPlayerEnter) and tries it (TryInteract); a refusal is retried
 // every second while the player stays in range, and leaving calls OnPlayerExit.
 //
-// The base accepts every try. OnDeposit hands its resource amount to DepositResource (no
-// caller in the game yet; the resource system listens when it exists).
+// The base accepts every try. OnDeposit adds its resource amount to its resource (no
+// caller in the game yet).
 
 #include "engine/core/Component.h"
-#include "engine/core/Event.h"
 #include "engine/core/Object.h"
-#include "gameplay/level/LevelObject.h"
+#include "gameplay/resources/Resource.h"
 
 namespace eng { class Transform; }
 
@@ -18,9 +17,7 @@ class cInteractable : public eng::Component {
  public:
   // ---- editor-set
   eng::Ref<eng::Transform> m_VisualsTransform;  // not read
-  sResourceAmount m_OnDepositResource;          // nothing when m_Resource is empty
-
-  eng::Event<const sResourceAmount&> DepositResource;
+  cResourceValue m_OnDepositResource;           // nothing when m_Resource is null
 
   virtual bool CanPickUpInteractable() { return true; }
   // True when the interaction happened (the base always interacts).

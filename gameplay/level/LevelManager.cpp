@@ -201,6 +201,11 @@ void cLevelManager::EndLevel(eLevelEndState levelEndState) {
     const std::string& id = CurrentLevelData->LevelID();
     if (services.save.addLevelPlayed) services.save.addLevelPlayed(id);
     else ++m_PlayedCountsWithoutSave[id];
+    // The reward is banked with the level it was won in: the entry to LEVEL_COMPLETE
+    // below saves both at once, so closing the app before the results page has
+    // played its coin burst loses neither. The results page only shows it arrive.
+    const int reward = CurrentLevelData->m_LevelCompleteResource.m_Value;
+    if (reward > 0 && services.cash.add) services.cash.add(static_cast<float>(reward));
   }
   if (services.ui.setResultsTime) services.ui.setResultsTime(m_CurrentLevel ? m_CurrentLevel->TimeLeft() : 0.0f);
   run->SetState(cPrototypeGameManager::eState::LEVEL_COMPLETE);

@@ -129,6 +129,9 @@ void cLevelObject::OnLoaded() {
   for (size_t i = 0; i < m_Objectives.size(); ++i)
     if (!m_Objectives[i].m_CharacterUnit)
       throw eng::AssetError(fmt::format("cLevelObject \"{}\": m_Objectives[{}].m_CharacterUnit is missing", m_SaveDataID, i));
+  // A negative price would pay the player for extra time, a negative reward fine them.
+  if (m_ExtraTimeCost.m_Value < 0 || m_LevelCompleteResource.m_Value < 0)
+    throw eng::AssetError("cLevelObject \"" + m_SaveDataID + "\": m_ExtraTimeCost and m_LevelCompleteResource must not be negative");
 }
 
 void cLevelRandomisationConfig::OnLoaded() {

@@ -19,18 +19,7 @@
 
 #include "engine/core/Assets.h"
 #include "gameplay/level/CharacterUnit.h"
-
-// A price or reward: an amount of one resource. The resource is named by the path
-// of its asset ("resources/Cash.json"), the same JSON shape the resource system's
-// value pairs read, so level files stay valid when the field switches to them.
-struct sResourceAmount {
-  std::string m_Resource;
-  int m_Value = 0;
-  template <class V> void Describe(V& v) {
-    v("m_Resource", m_Resource);
-    v("m_Value", m_Value);
-  }
-};
+#include "gameplay/resources/Resource.h"
 
 class cObjective {
  public:
@@ -141,7 +130,7 @@ class cLevelObject : public eng::Asset {
   bool m_ResetID = false;  // editor-only
   std::string m_LevelName;
   std::shared_ptr<eng::Template> m_LevelPrefab;  // root carries a cLevel
-  sResourceAmount m_LevelCompleteResource;
+  cResourceValue m_LevelCompleteResource;  // cash paid on completion
   bool m_ShowMarker = false;
   std::vector<cPlayerLevelUp> m_PlayerLevelUp;  // [Limit: >= 1 entry] checked at load
   float m_FeverCameraValue = 20.0f;              // [Unit: m]
@@ -153,7 +142,7 @@ class cLevelObject : public eng::Asset {
   float m_TimeLimit = 120.0f;  // [Unit: s]
   std::vector<cObjective> m_Objectives;
   float m_ExtraTimeValue = 0.0f;  // [Unit: s] 0 or less: no offer
-  sResourceAmount m_ExtraTimeCost;
+  cResourceValue m_ExtraTimeCost;  // its m_Value is taken from cash
 
   // Run-time copies made by SetUpObjectives; never read from the file.
   std::vector<cObjective> Objectives;

@@ -1,5 +1,7 @@
 #include "gameplay/run/PrototypeGameManager.h"
 
+#include <cstdint>
+
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
@@ -7,9 +9,18 @@
 #include "engine/core/Time.h"
 #include "foundation/Main.h"
 #include "gameplay/level/LevelManager.h"
+#include "gameplay/resources/Resource.h"
 #include "gameplay/run/RunServices.h"
 
 ENG_COMPONENT(cPrototypeGameManager);
+
+namespace {
+int64_t SaturatingSum(int64_t a, int64_t b) {
+  int64_t r = 0;
+  if (__builtin_add_overflow(a, b, &r)) return b > 0 ? INT64_MAX : INT64_MIN;
+  return r;
+}
+}  // namespace
 
 std::string cPrototypeGameManager::ProgressionName(int levelIndex, bool extraTime) {
   const int n = levelIndex + 1;
@@ -120,21 +131,24 @@ void cPrototypeGameManager::SetState(eState newState) {
   }
 }
 
-int cPrototypeGameManager::GetTotalCurrency() const {
-  const auto& save = cRunServices::Get().save;
-  return (save.getCurrency ? save.getCurrency() : 0) + m_nCurrentRunCurrency;
+int64_t cPrototypeGameManager::GetTotalCurrency() const {
+  const auto& services = cRunServices::Get();
+  // The cash balance when there is one, else the record's currency field.
+  const int64_t saved = services.cash.value ? cResource::SaturateToInt64(services.cash.value())
+                        : services.save.getCurrency ? services.save.getCurrency() : 0;
+  return SaturatingSum(saved, m_nCurrentRunCurrency);
 }
 
 void cPrototypeGameManager::AddCurrency(int currency) {
   m_nCurrentRunCurrency += currency;
   auto& ui = cRunServices::Get().ui;
-  if (ui.refreshCurrencyBars) ui.refreshCurrencyBars(GetTotalCurrency());
+  if (ui.refreshCurrencyBars) ui.refreshCurrencyBars(cResource::SaturateToInt32(GetTotalCurrency()));
 }
 
 void cPrototypeGameManager::AddCurrency(int currency, const glm::vec3& worldPosition) {
   m_nCurrentRunCurrency += currency;
   auto& ui = cRunServices::Get().ui;
-  if (ui.playCurrencyFlyup) ui.playCurrencyFlyup(currency, worldPosition, GetTotalCurrency());
+  if (ui.playCurrencyFlyup) ui.playCurrencyFlyup(currency, worldPosition, cResource::SaturateToInt32(GetTotalCurrency()));
 }
 
 std::string cPrototypeGameManager::CurrentProgressionName(bool withExtraTimeSuffix) const {
@@ -168,7 +182,11 @@ eng::Routine cPrototypeGameManager::FailureDelay() {
   eng::Time::SetTimeScale(0.0f);
   auto& save = services.save;
   if (save.offerHighScore) save.offerHighScore(m_nCurrentRunScore);
-  if (save.setCurrency) save.setCurrency((save.getCurrency ? save.getCurrency() : 0) + m_nCurrentRunCurrency);
+  if (services.cash.add) {
+    if (m_nCurrentRunCurrency != 0) services.cash.add(static_cast<float>(m_nCurrentRunCurrency));
+  } else if (save.setCurrency) {
+    save.setCurrency(cResource::SaturateToInt32(SaturatingSum(save.getCurrency ? save.getCurrency() : 0, m_nCurrentRunCurrency)));
+  }
   m_nCurrentRunCurrency = 0;
   if (save.increaseCompletedRuns) save.increaseCompletedRuns();
   if (save.saveGame) save.saveGame();

@@ -9,6 +9,7 @@
 //
 // Per-frame gameplay code reads GetState() and acts only in GAMEPLAY.
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -49,8 +50,9 @@ class cPrototypeGameManager : public eng::Component {
   int GetCurrentRunCurrency() const { return m_nCurrentRunCurrency; }
   bool IsExtraTime() const { return m_ExtraTime; }
   void AddScore(int nScore) { m_nCurrentRunScore += nScore; }
-  // Saved currency plus this run's.
-  int GetTotalCurrency() const;
+  // The cash balance (or the record's currency when there is no cash) plus this
+  // run's, saturated.
+  int64_t GetTotalCurrency() const;
   void AddCurrency(int currency);
   void AddCurrency(int currency, const glm::vec3& worldPosition);
 

@@ -9,6 +9,7 @@
 // none of them. The owning system fills its slots when it is created and empties
 // them when it is destroyed; Reset() empties all (tests, a new world).
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -80,9 +81,11 @@ struct cRunServices {
     std::function<void()> player;
   } restart;
 
+  // The player's soft-currency balance (the resource manager's Cash).
   struct sCash {
     std::function<float()> value;
-    std::function<void(int amount)> remove;
+    std::function<void(int64_t amount)> remove;  // never below 0
+    std::function<bool(float amount)> add;       // false when refused
   } cash;
 
   static cRunServices& Get();

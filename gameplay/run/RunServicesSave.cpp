@@ -17,15 +17,8 @@ void cRunServices::BindSaveData() {
   sSave& s = Get().save;
   auto player = [] { return Main::SaveDataPlayer(); };
   if (Main::SaveDataManager && !s.saveGame)
-    s.saveGame = [] {
-      if (!Main::SaveDataManager) return;
-      try {
-        Main::SaveDataManager->SaveGame();
-      } catch (const save::SaveError& e) {
-        // The run goes on; the previous save files are untouched.
-        eng::Log::Error(std::string("The game could not be saved: ") + e.what());
-      }
-    };
+    // The run goes on when a save fails; the previous save files are untouched.
+    s.saveGame = [] { cSaveDataManager::SaveGameOrLog("the game"); };
   if (Main::SaveDataComponentStats && !s.increaseCompletedRuns)
     s.increaseCompletedRuns = [] {
       // This run, this session and all time.

@@ -1,10 +1,14 @@
 # End-to-end runs of the real executable with the bot, in fresh data folders.
 #   MODE=first_levels  a first level played to its win saves level 1; the next run
-#                      from the same folder starts at the second level
+#                      from the same folder starts at the second level; each launch
+#                      counts a session
 #   MODE=three_and_fail  the bot wins the first three levels in a row; then a run
 #                      that stands still fails on time, stops time, counts the run
 #                      in every scope and saves
+#   MODE=small_screen  the bot wins at 540x960 as it does at 1080x1920
 #   MODE=determinism   the same seed and inputs give the same end state
+#   MODE=cash_carries_over  the reward of a level won in one run is in the cash of
+#                      the next run from the same folder, and a start shows it
 file(REMOVE_RECURSE ${WORK})
 
 function(run_game out)
@@ -42,7 +46,10 @@ if(MODE STREQUAL "first_levels")
   expect_progression("${first}" 1 "Complete:Level_01")
   saved_prefs(prefs)
   expect("${prefs}" prefs_saved_player_level 1)
+  expect("${prefs}" LS_SESSION_COUNT 1)
   run_game(second --seed 3 --frames 36000 --bot-levels 1)
+  saved_prefs(prefs)
+  expect("${prefs}" LS_SESSION_COUNT 2)
   expect_progression("${second}" 0 "Start:Level_02")
   expect("${second}" level 2)
   string(JSON crowd GET "${second}" crowd)
@@ -76,6 +83,25 @@ elseif(MODE STREQUAL "three_and_fail")
   if(NOT version_after GREATER version_before)
     message(FATAL_ERROR "the failed run was not saved (savedata_ver ${version_before} -> ${version_after})")
   endif()
+elseif(MODE STREQUAL "cash_carries_over")
+  foreach(level Tutorial_01 Tutorial_02)
+    file(READ ${ASSETS}/levels/${level}.json def)
+    string(JSON reward_${level} GET "${def}" m_LevelCompleteResource m_Value)
+  endforeach()
+  run_game(first --bot --bot-levels 1 --frames 36000)
+  expect("${first}" levels_won 1)
+  expect("${first}" cash ${reward_Tutorial_01})
+  run_game(second --bot --bot-levels 1 --frames 36000)
+  expect("${second}" levels_won 1)
+  math(EXPR both "${reward_Tutorial_01} + ${reward_Tutorial_02}")
+  expect("${second}" cash ${both})
+  run_game(look --frames 120)
+  expect("${look}" cash ${both})
+elseif(MODE STREQUAL "small_screen")
+  # The stick and the taps follow the screen: a phone-sized window plays as well.
+  run_game(small --seed 7 --frames 36000 --bot-levels 2 --size 540x960)
+  expect("${small}" levels_won 2)
+  expect_progression("${small}" 2 "Start:Level_02")
 elseif(MODE STREQUAL "determinism")
   run_game(a --seed 11 --frames 2500 --bot)
   file(REMOVE_RECURSE ${WORK}/data)

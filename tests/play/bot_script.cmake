@@ -3,6 +3,7 @@
 #                          (through the one-second transition, with time stopped),
 #                          play again from the title, two more levels: level 3 is reached,
 #                          the level behind the title is started once, by the play press
+#   MODE=every_step_kind   tap_object, tap_at, wait and drag steps reach the game as taps do
 #   MODE=failing_step      a step whose button is not on screen ends the run with
 #                          exit code 4 and one line naming the step and what was seen
 #   MODE=bad_script        a malformed script is refused before the game starts
@@ -48,6 +49,24 @@ if(MODE STREQUAL "pause_quit_title")
   string(JSON scale GET "${json}" time_scale)
   if(NOT scale EQUAL 1)
     message(FATAL_ERROR "time did not run again after play: ${scale}")
+  endif()
+elseif(MODE STREQUAL "every_step_kind")
+  # The pause button by its object name, the continue button by its place on a
+  # 1080x1920 screen, a drag on open ground, then a level: only a resumed game
+  # can be won.
+  run_script(${SCRIPTS}/every_step_kind.json rc json err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "the script failed with ${rc}\n${err}")
+  endif()
+  expect("${json}" levels_won 1)
+  expect("${json}" run_state LEVEL_COMPLETE)
+  # A tap as the last step still reaches the game before the run ends.
+  file(WRITE ${WORK}/last.json [=[[{"tap": "GAMEPLAY_PAUSE"}]]=])
+  run_script(${WORK}/last.json rc json err)
+  string(JSON pages GET "${json}" pages)
+  string(JSON scale GET "${json}" time_scale)
+  if(NOT rc EQUAL 0 OR NOT pages MATCHES "PAUSE_SCREEN" OR NOT scale EQUAL 0)
+    message(FATAL_ERROR "the last tap did not pause the game (exit ${rc}): ${json}\n${err}")
   endif()
 elseif(MODE STREQUAL "failing_step")
   file(WRITE ${WORK}/fail.json [=[[{"expect_state": "PLAYING"}, {"tap": "TITLE_SCREEN_PLAY"}, {"wait": 1}]]=])

@@ -22,3 +22,11 @@ string(JSON frames GET "${json}" frames)
 if(NOT frames EQUAL 600)
   message(FATAL_ERROR "expected 600 frames, got ${frames}")
 endif()
+# A fresh start passes the loading screen and plays at once, with the heads-up
+# display and the joystick up.
+string(JSON app_state GET "${json}" app_state)
+string(JSON run_state GET "${json}" run_state)
+string(JSON pages GET "${json}" pages)
+if(NOT app_state STREQUAL "PLAYING" OR NOT run_state STREQUAL "GAMEPLAY" OR NOT pages MATCHES "HUD_SCREEN" OR NOT pages MATCHES "JOYSTICK_SCREEN")
+  message(FATAL_ERROR "expected PLAYING / GAMEPLAY with the HUD and joystick pages: ${json}")
+endif()

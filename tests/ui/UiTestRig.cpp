@@ -1,6 +1,10 @@
 #include "tests/ui/UiTestRig.h"
 
 #include "engine/render/RenderComponents.h"
+#include "engine/services/PublisherSdk.h"
+#include "ui/buttons/ButtonActions.h"
+#include "ui/loading/LoadingScreen.h"
+#include "ui/state/GameManager.h"
 
 namespace uitest {
 
@@ -15,6 +19,10 @@ void ResetStatics() {
   Ventrix::Base::Runtime::PlatformUtils::ResetStatics();
   eng::MainThread::Clear();
   eng::Time::Reset();
+  cButtonActions::Reset();
+  cGameManager::m_Adverts = {};
+  cLoadingScreen::ResetStatics();
+  eng::services::PublisherSdk::Reset();
 }
 
 eng::CameraComponent* MakeMainCamera(eng::World& world) {

@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "foundation/Main.h"
+#include "ui/buttons/Button.h"
 #include "ui/pages/AppStateLink.h"
 #include "ui/pages/IAwake.h"
 #include "ui/pages/IPageTransition.h"
@@ -75,7 +76,12 @@ void cPage::SetupReferences() {
   m_ButtonComponents.clear();
   std::vector<eng::Button*> buttons;
   go.GetComponentsInChildren<eng::Button>(buttons, true);
-  for (eng::Button* b : buttons) m_ButtonComponents.emplace_back(b);
+  m_ButtonReferences.clear();
+  for (eng::Button* b : buttons) {
+    m_ButtonComponents.emplace_back(b);
+    if (auto* button = dynamic_cast<cButton*>(b); button && button->m_bAccessButtonGlobally)
+      m_ButtonReferences.try_emplace(button->m_Button, button);
+  }
 
   m_Sliders.clear();
   std::vector<eng::Slider*> sliders;
@@ -100,6 +106,11 @@ void cPage::SetupReferences() {
 }
 
 // ============================================================== queries
+
+cButton* cPage::TryGetButton(eButton type) const {
+  const auto it = m_ButtonReferences.find(type);
+  return it == m_ButtonReferences.end() ? nullptr : it->second.Get();
+}
 
 bool cPage::IsPageActive() const {
   const eng::GameObject* page = m_PageObject.Get();

@@ -18,6 +18,7 @@
 //
 // Contents: ids and fields | queries | show and hide | completion | tools
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
+#include "ui/buttons/ButtonId.h"
 #include "ui/pages/InterfaceRef.h"
 #include "ui/pages/PageId.h"
 
@@ -36,6 +38,7 @@ class Slider;
 class RectTransform;
 }  // namespace eng
 class IPageTransition;
+class cButton;
 class ITextUpdater;
 class cUIManager;
 
@@ -58,6 +61,8 @@ class cPage : public eng::Component {
   bool m_bIsTransitioningOUT = false;
   int m_nShownCount = 0;
   std::vector<eng::Ref<eng::Button>> m_ButtonComponents;
+  // Buttons marked for global access, by id (the first of an id wins).
+  std::map<eButton, eng::Ref<cButton>> m_ButtonReferences;
   std::vector<eng::Ref<eng::Slider>> m_Sliders;
   std::vector<eng::Ref<eng::Animation>> m_Animations;
   std::vector<InterfaceRef<ITextUpdater>> m_TextToUpdate;
@@ -74,6 +79,8 @@ class cPage : public eng::Component {
   // The page object is active in the hierarchy (showing, shown or hiding).
   bool IsPageActive() const;
   int GetShownCount() const { return m_nShownCount; }
+  // A button of this page marked for global access; null when there is none.
+  cButton* TryGetButton(eButton type) const;
   eng::Animator* GetAnimator() const { return m_Animator.Get(); }
 
   // ---- show and hide: true when a transition was started

@@ -54,6 +54,12 @@ cSaveDataPlayer Player() {
   q1.m_RewardCollected = true;
   q2.m_State = cSaveDataQuest::eState::COMPLETE;
   p.m_Quests = {Make(q1), Make(q2)};
+  // As the game writes them: the balance, an upgrade with its steps, a quest not yet started.
+  cSaveDataResource upgrade("resource_speed", 2.5f);
+  upgrade.m_SecondaryValue = 2;
+  p.m_Resources.push_back(Make(cSaveDataResource("resource_cash", 16777216.0f)));
+  p.m_Resources.push_back(Make(upgrade));
+  p.m_Quests.push_back(Make(cSaveDataQuest("quest_reach_level_5")));
   cSaveDataLevel level("level_1");
   level.m_LevelPlayedCount = 9;
   p.m_LevelSaveData = {Make(level)};

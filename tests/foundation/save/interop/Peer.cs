@@ -105,6 +105,10 @@ static class Peer {
     p.m_Resources.Add(new cSaveDataResource { m_SaveDataID = null, m_Value = 0f, m_SecondaryValue = -8 });
     p.m_Quests.Add(new cSaveDataQuest { m_SaveDataID = "q1", m_State = cSaveDataQuest.eState.ACTIVE, m_Count = 4, m_RewardCollected = true });
     p.m_Quests.Add(new cSaveDataQuest { m_SaveDataID = "q2", m_State = cSaveDataQuest.eState.COMPLETE });
+    // As the game writes them: the balance, an upgrade with its steps, a quest not yet started.
+    p.m_Resources.Add(new cSaveDataResource { m_SaveDataID = "resource_cash", m_Value = 16777216f, m_SecondaryValue = 0 });
+    p.m_Resources.Add(new cSaveDataResource { m_SaveDataID = "resource_speed", m_Value = 2.5f, m_SecondaryValue = 2 });
+    p.m_Quests.Add(new cSaveDataQuest { m_SaveDataID = "quest_reach_level_5", m_State = cSaveDataQuest.eState.INACTIVE });
     p.m_LevelSaveData.Add(new cSaveDataLevel { m_LevelID = "level_1", m_LevelPlayedCount = 9 });
     p.m_iCurrency = 999; p.m_Level = 6; p.m_bSeenStoreCTA = true;
     p.m_TimeTrackers.Add(new cSaveDataTimeTracker { m_TrackerID = "session", m_MinutesInTracker = 42, m_LastTimeOpened = TrackerTime });
