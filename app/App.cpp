@@ -26,6 +26,7 @@
 #include "engine/platform/MainThread.h"
 #include "engine/platform/Prefs.h"
 #include "engine/services/PublisherSdk.h"
+#include "commerce/store/QuorStoreMonitors.h"
 #include "foundation/Main.h"
 #include "gameplay/crowd/CrowdLeader.h"
 #include "gameplay/crowd/CrowdMember.h"
@@ -239,6 +240,7 @@ std::string App::SummaryJson() const {
     j["run_state"] = nullptr;
     j["level"] = nullptr;
   }
+  j["no_ads"] = Main::NoAds ? nlohmann::ordered_json(Main::NoAds->Owned()) : nlohmann::ordered_json(nullptr);
   j["cash"] = cResourceManager::CashResource() ? nlohmann::ordered_json(cResourceManager::CashResource()->Balance()) : nullptr;
   cCrowdLeader* leader = cCrowdLeader::PlayerLeader();
   cCrowdMovement* crowd = leader ? leader->GetComponent<cCrowdMovement>() : nullptr;

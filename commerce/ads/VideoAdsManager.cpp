@@ -3,6 +3,7 @@
 #include "commerce/ads/AdFrameworkManager.h"
 #include "commerce/ads/NoAdScreen.h"
 #include "commerce/analytics/AnalyticsManager.h"
+#include "commerce/store/QuorStoreMonitors.h"
 #include "engine/core/Log.h"
 #include "foundation/Main.h"
 #include "foundation/runtime/LocalisationBridge.h"
@@ -15,6 +16,13 @@
 ENG_COMPONENT(cVideoAdsManager);
 
 namespace {
+bool DepositWithCoinDealer(int amount, const std::string& reason) {
+  cCurrencyDealer* coins = Main::Coins.get();
+  if (!coins) return false;
+  coins->DepositReward(amount, reason);
+  return true;
+}
+
 std::string Localised(const char* term, const char* english) {
   return Ventrix::Base::Runtime::LocalisationBridge::Get().Translate(term).value_or(english);
 }
@@ -147,7 +155,7 @@ void cVideoAdsManager::Finish() {
 void cVideoAdsManager::GiveVideoReward(eAdType, int nReward) {
   switch (m_CurrentAdType) {
     case eAdType::FREE_GEMS:
-      if (!DepositCoins || !DepositCoins(nReward, "Video Reward")) {
+      if (!(DepositCoins ? DepositCoins(nReward, "Video Reward") : DepositWithCoinDealer(nReward, "Video Reward"))) {
         // Kept with the advertising front so that it is not lost; the coin dealer
         // collects it once it exists.
         eng::Log::Error("cVideoAdsManager: no coin dealer to pay a video reward of " + std::to_string(nReward) +

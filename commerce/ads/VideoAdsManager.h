@@ -35,9 +35,9 @@ class cVideoAdsManager : public eng::Component {
   using eState = cGameManager::eState;
 
   // StartState: starts the state after a paid reward (unset: the app state
-  // machine's StartState(state, false)). DepositCoins: the soft-currency
-  // dealer's DepositReward; false when there is no dealer (the reward is then
-  // kept with the advertising front).
+  // machine's StartState(state, false)). DepositCoins: pays a FREE_GEMS reward
+  // (unset: Main::Coins' DepositReward); false when there is no dealer, and the
+  // reward is then kept with the advertising front.
   static inline std::function<void(eState state)> StartState;
   static inline std::function<bool(int amount, const std::string& reason)> DepositCoins;
 

@@ -18,7 +18,6 @@
 #include "foundation/runtime/VentrixManager.h"
 #include "foundation/save/SaveDataManager.h"
 #include "ui/pages/Page.h"
-#include "ui/pages/UIManager.h"
 
 ENG_COMPONENT(cStoreItemCard);
 ENG_COMPONENT(cStoreScreen);
@@ -255,8 +254,8 @@ void cStoreScreen::Update() {
 }
 
 void cStoreScreen::SetButtonsInteractable(bool interactable) {
-  if (cUIManager* ui = Main::UIManager.Get())
-    if (cPage* page = ui->TryGetPage(ePage::STORE_SCREEN)) page->SetButtonsInteractable(interactable);
+  // The page this screen sits on (the looks page; the shop has STORE_SCREEN).
+  if (cPage* page = GetComponent<cPage>()) page->SetButtonsInteractable(interactable);
   for (const auto& c : m_StoreItemCards)
     if (cStoreItemCard* card = c.Get()) card->SetButtonsInteractable(interactable);
 }

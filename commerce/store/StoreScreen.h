@@ -1,5 +1,5 @@
 #pragma once
-// The cosmetic unlock store's page (STORE_SCREEN): cStoreScreen builds one
+// The cosmetic unlock store's page: cStoreScreen builds one
 // cStoreItemCard per entry from the card template; each card shows its entry's
 // picture, lock, price or video count, and its unlock and equip buttons.
 // cStoreCTAHandler is the badge that shows when a locked entry has become

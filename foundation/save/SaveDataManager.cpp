@@ -44,7 +44,7 @@ void cSaveDataManager::Start() {
   if (m_SaveGameOnPurchaseEvent && CurrencyBalanceChanged && !m_SubscribedCurrencyEvent) {
     m_SubscribedCurrencyEvent = CurrencyBalanceChanged;
     m_CurrencyToken = m_SubscribedCurrencyEvent->Subscribe(
-        [this](const std::string& itemId, int balance, int amountAdded) { OnCurrencyChanged(itemId, balance, amountAdded); });
+        [this](const std::string& itemId, int64_t balance, int64_t amountAdded) { OnCurrencyChanged(itemId, balance, amountAdded); });
   }
   Register();
   if (!CheckKeys()) return;
@@ -176,7 +176,7 @@ void cSaveDataManager::DeleteSave() {
     if (cSaveDataComponent* c = m_SaveDataComponents[i].Get()) c->DeleteFile(GetFileName(*c));
 }
 
-void cSaveDataManager::OnCurrencyChanged(const std::string& /*itemId*/, int /*balance*/, int /*amountAdded*/) {
+void cSaveDataManager::OnCurrencyChanged(const std::string& /*itemId*/, int64_t /*balance*/, int64_t /*amountAdded*/) {
   if (m_SaveGameOnPurchaseEvent) SaveGame();
 }
 

@@ -38,7 +38,7 @@ class cSaveDataManager : public eng::Component {
   // The store save component's currency balance event (item id, balance, amount
   // added). The store sits in a room above this one, so it points this at its own
   // event at start-up; while it is null there is nothing to subscribe to.
-  using CurrencyEvent = eng::Event<const std::string&, int, int>;
+  using CurrencyEvent = eng::Event<const std::string&, int64_t, int64_t>;
   static inline CurrencyEvent* CurrencyBalanceChanged = nullptr;
 
   // ---- saving
@@ -66,7 +66,7 @@ class cSaveDataManager : public eng::Component {
   void DeleteSave();
 
   // Handler of the store's currency event: a full save when m_SaveGameOnPurchaseEvent.
-  void OnCurrencyChanged(const std::string& itemId, int balance, int amountAdded);
+  void OnCurrencyChanged(const std::string& itemId, int64_t balance, int64_t amountAdded);
 
   bool RegistrationComplete() const { return m_RegistrationComplete; }
   // True from the first OnGameDataLoaded on: what binds to records may bind at once.

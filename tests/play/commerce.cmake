@@ -1,5 +1,5 @@
 # The store, advert and share screens played through taps of the real executable.
-#   MODE=store_unlock  from the title into the store; its watch-video button is refused
+#   MODE=store_unlock  from the title into the looks store; its watch-video button is refused
 #                      by the advertising bridge and shows the no-advert pop-up; the free
 #                      entry's card unlocks and equips it; back to the title and play. The
 #                      next run from the same folder starts with the entry equipped, and a

@@ -15,7 +15,7 @@
 #include "foundation/save/records/SaveDataAchievements.h"
 #include "foundation/save/records/SaveDataPlayer.h"
 #include "foundation/save/records/SaveDataStats.h"
-#include "tests/foundation/save/interop/StoreShape.h"
+#include "commerce/store/SaveDataComponent_QuorStore.h"
 
 using Quorvin::SaveData::cSaveDataAchievements;
 namespace fs = std::filesystem;
@@ -91,8 +91,9 @@ cSaveDataAchievements Achievements() {
   return a;
 }
 
-cSaveDataQuorStoreShape Store() {
-  cSaveDataQuorStoreShape s;
+// The store's own record, built without its defaults so both sides agree on every entry.
+cSaveDataQuorStore Store() {
+  cSaveDataQuorStore s{save::ForLoading{}};
   s.m_QuorStoreInventory["coin_pack"] = 1;
   s.m_QuorStoreInventory["skin_a"] = 2;
   s.m_QuorStoreCurrencies["currency_coins"] = 250;
@@ -176,8 +177,8 @@ void Check(const cSaveDataAchievements& g) {
   Same(g.m_AchievementProgressData, Achievements().m_AchievementProgressData, "m_AchievementProgressData");
 }
 
-void Check(const cSaveDataQuorStoreShape& g) {
-  cSaveDataQuorStoreShape e = Store();
+void Check(const cSaveDataQuorStore& g) {
+  cSaveDataQuorStore e = Store();
   Same(g.m_QuorStoreInventory, e.m_QuorStoreInventory, "m_QuorStoreInventory");
   Same(g.m_QuorStoreUpgrades.size(), size_t{0}, "m_QuorStoreUpgrades");
   Same(g.m_QuorStoreCurrencies, e.m_QuorStoreCurrencies, "m_QuorStoreCurrencies");
@@ -233,6 +234,6 @@ int main(int argc, char** argv) {
   CheckBoth<cSaveDataPlayer>(dir, "player");
   CheckBoth<cSaveDataStats>(dir, "stats");
   CheckBoth<cSaveDataAchievements>(dir, "achievements");
-  CheckBoth<cSaveDataQuorStoreShape>(dir, "store");
+  CheckBoth<cSaveDataQuorStore>(dir, "store");
   return g_failures == 0 ? 0 : 1;
 }
