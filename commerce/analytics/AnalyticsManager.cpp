@@ -1,6 +1,7 @@
 #include "commerce/analytics/AnalyticsManager.h"
 
 #include "commerce/platform/RemoteDataAndCrossPromo.h"
+#include "commerce/store/QuorStore.h"
 #include "commerce/platform/ReviewAndSocial.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -54,6 +55,12 @@ void cAnalyticsManager::Start() {
       [this] { LogInfirstTimeNativeService(); });
   m_VideoShownToken = Ventrix::CrossPromo::cCrossPromoVideoPlayer::VideoShown.Subscribe(
       [this](const std::string& video, const std::string& location) { LogCrossPromoVideoShown(video, location); });
+  m_PurchaseToken = cQuorStore::OnStorePurchaseCompleted.Subscribe(
+      [this](const std::string& id, const std::string& storeId, int64_t amount, bool restored, bool realIAP) {
+        onMarketPurchase(id, storeId, static_cast<int>(amount), restored, realIAP);
+      });
+  m_FailedToken = cQuorStore::OnStorePurchaseFailed.Subscribe(
+      [this](const std::string& id, eng::purchasing::PurchaseFailureReason) { onFailedMarketPurchase(id, ""); });
   m_Subscribed = true;
 }
 
@@ -61,6 +68,8 @@ void cAnalyticsManager::OnDestroy() {
   if (m_Subscribed) {
     Ventrix::GameServices::AbstractGameServicesManager::FirstEverAuthenticatedSuccess.Unsubscribe(m_AuthToken);
     Ventrix::CrossPromo::cCrossPromoVideoPlayer::VideoShown.Unsubscribe(m_VideoShownToken);
+    cQuorStore::OnStorePurchaseCompleted.Unsubscribe(m_PurchaseToken);
+    cQuorStore::OnStorePurchaseFailed.Unsubscribe(m_FailedToken);
     m_Subscribed = false;
   }
   if (Instance() == this) {
@@ -115,8 +124,8 @@ void cAnalyticsManager::LogCrossPromoVideoPressed(const std::string& video, cons
 
 void cAnalyticsManager::onMarketPurchase(const std::string& strID, const std::string& strStoreID, int, bool bRestored,
                                          bool bRealIAP) {
-  if (strID.empty() || !FindStoreItem) return;
-  const std::optional<sStoreItemInfo> item = FindStoreItem(strID);
+  if (strID.empty()) return;
+  const std::optional<sStoreItemInfo> item = FindStoreItem ? FindStoreItem(strID) : StoreItemInfo(strID);
   if (!item) return;
   if (!item->m_Currency.empty())
     NewResourceEvent(FlowType::Source, SanitiseName(item->m_Currency, ""), static_cast<float>(item->m_Reward), "IAP",
@@ -128,7 +137,15 @@ void cAnalyticsManager::onMarketPurchase(const std::string& strID, const std::st
 }
 
 void cAnalyticsManager::onFailedMarketPurchase(const std::string& strID, const std::string&) {
-  if (FindStoreItem && !strID.empty()) (void)FindStoreItem(strID);
+  if (!strID.empty()) (void)(FindStoreItem ? FindStoreItem(strID) : StoreItemInfo(strID));
+}
+
+std::optional<cAnalyticsManager::sStoreItemInfo> cAnalyticsManager::StoreItemInfo(const std::string& id) {
+  const cQuorStore* store = Main::QuorStore.Get();
+  const cQuorStoreItem* item = store ? store->GetStoreItem(id) : nullptr;
+  if (!item) return std::nullopt;
+  return sStoreItemInfo{item->m_Currency.value_or(""), item->m_Reward,
+                        item->m_Type == eng::purchasing::ProductType::Consumable ? "Consumable" : "NonConsumable"};
 }
 
 void cAnalyticsManager::LogInfirstTimeNativeService() {

@@ -4,8 +4,7 @@
 // store purchases, cross-promotion). It also takes the run's level progression
 // reports (cRunServices analytics slot) and sends them as progression events.
 //
-// Store purchases reach it through OnStorePurchaseCompleted once the store
-// exists; the item lookup is a small seam (FindStoreItem) until then.
+// Store purchases reach it through the store's OnStorePurchaseCompleted.
 
 #include <functional>
 #include <optional>
@@ -27,7 +26,9 @@ class cAnalyticsManager : public Ventrix::Analytics::AbstractAnalyticsManager {
     std::string m_ProductType;  // "Consumable", "NonConsumable" or "Subscription"
   };
   // The store's item of an id; nullopt when the store has none (or no store).
+  // Unset: the running store's (Main::QuorStore).
   static inline std::function<std::optional<sStoreItemInfo>(const std::string& id)> FindStoreItem;
+  static std::optional<sStoreItemInfo> StoreItemInfo(const std::string& id);
 
   bool m_DebugLogging = false;
   std::string m_Screen;
@@ -66,7 +67,7 @@ class cAnalyticsManager : public Ventrix::Analytics::AbstractAnalyticsManager {
  private:
   bool m_LoadTimeLogged = false;
   bool m_Subscribed = false;
-  eng::EventToken m_AuthToken = 0, m_VideoShownToken = 0;
+  eng::EventToken m_AuthToken = 0, m_VideoShownToken = 0, m_PurchaseToken = 0, m_FailedToken = 0;
 };
 
 ENG_ENUM_NAMES(cAnalyticsManager::eAdvertRemoval, {{cAnalyticsManager::eAdvertRemoval::Enable, "Enable"},

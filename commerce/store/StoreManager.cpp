@@ -116,7 +116,7 @@ void cStoreManager::Initialize() {
   cSaveDataPlayer* player = Main::SaveDataPlayer();
   // A record made before the store existed (a first run, with no file to load)
   // has no unlock entries yet; its repair step adds one per entry.
-  if (player) player->FixSaveData();
+  if (player && player->GetStoreUnlockList().size() < m_StoreUnlocks.size()) player->FixSaveData();
   if (player && m_DefaultUnlocked && !IsStoreItemUnlocked(*m_DefaultUnlocked)) player->UnlockStoreItem(m_DefaultUnlocked->m_sID);
   if (player) {
     const std::string& equipped = player->GetCurrentStoreUnlockItem().value_or("");
@@ -212,13 +212,33 @@ void cStoreManager::LogUnlocks() const {
       if (r && r->m_bUnlocked) DebugExtensions::LogStoreItems("Store item Unlocked: " + r->m_sID.value_or(""));
 }
 
-void cStoreManager::DressLeader() const {
+void cStoreManager::DressLeader() {
   if (!m_CurrentUnlock) return;
   cCrowdLeader* leader = cCrowdLeader::PlayerLeader();
   cCharacterVisual* visual = leader ? leader->GetComponent<cCharacterVisual>() : nullptr;
   if (!visual) return;
+  // Only what the entry sets is taken over; the rest (the level's colours, say)
+  // stays the scene's, and a field comes back when an entry stops setting it.
+  sLeaderLook& look = m_LeaderLook;
+  if (look.visual != visual) look = sLeaderLook{visual};
   cCharacterUnit::sFigure& figure = visual->m_Figure;
-  figure.m_HatShape = m_CurrentUnlock->m_HatShape;
-  figure.m_HatColour = m_CurrentUnlock->m_HatColour;
-  if (m_CurrentUnlock->m_BodyColour.a > 0.0f) figure.m_BodyColour = m_CurrentUnlock->m_BodyColour;
+  if (!m_CurrentUnlock->m_HatShape.empty()) {
+    if (!look.hatTaken) look = {visual, true, look.bodyTaken, figure.m_HatShape, figure.m_HatColour, look.body};
+    figure.m_HatShape = m_CurrentUnlock->m_HatShape;
+    figure.m_HatColour = m_CurrentUnlock->m_HatColour;
+  } else if (look.hatTaken) {
+    figure.m_HatShape = look.hatShape;
+    figure.m_HatColour = look.hatColour;
+    look.hatTaken = false;
+  }
+  if (m_CurrentUnlock->m_BodyColour.a > 0.0f) {
+    if (!look.bodyTaken) {
+      look.body = figure.m_BodyColour;
+      look.bodyTaken = true;
+    }
+    figure.m_BodyColour = m_CurrentUnlock->m_BodyColour;
+  } else if (look.bodyTaken) {
+    figure.m_BodyColour = look.body;
+    look.bodyTaken = false;
+  }
 }

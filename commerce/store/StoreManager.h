@@ -16,6 +16,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "foundation/save/SaveDataComponent_Player.h"
+#include "gameplay/level/CharacterUnit.h"
 
 class cStoreManager : public eng::Component, public IStoreUnlockSource {
  public:
@@ -53,7 +54,7 @@ class cStoreManager : public eng::Component, public IStoreUnlockSource {
   // Unlocks in the player record and saves (the card's UnlockItem path).
   void UnlockAndSave(const cStoreUnlock& unlock);
   // Puts the equipped entry's look on the player's leader.
-  void DressLeader() const;
+  void DressLeader();
 
   std::vector<std::string> GetStoreUnlockIds() const override;
 
@@ -70,5 +71,15 @@ class cStoreManager : public eng::Component, public IStoreUnlockSource {
 
  private:
   void CheckEntries();
+  // The leader's visual and its own hat and colour while an entry replaces them.
+  struct sLeaderLook {
+    const void* visual = nullptr;
+    bool hatTaken = false;
+    bool bodyTaken = false;
+    std::string hatShape;
+    glm::vec4 hatColour{1.0f};
+    glm::vec4 body{1.0f};
+  };
+  sLeaderLook m_LeaderLook;
   static void SaveGame();
 };
