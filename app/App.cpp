@@ -153,13 +153,13 @@ bool App::Setup() {
   } else {
     m_world->LoadScene("Main");
   }
-  // Progression reports, for the summary, until analytics takes them.
+  // Progression reports, for the summary, as well as to whoever took them before.
   auto& analytics = cRunServices::Get().analytics;
-  if (!analytics.progression)
-    analytics.progression = [this](eProgressionStatus status, const std::string& name) {
-      const char* kind = status == eProgressionStatus::Start ? "Start" : status == eProgressionStatus::Complete ? "Complete" : "Fail";
-      m_progression.push_back(std::string(kind) + ":" + name);
-    };
+  analytics.progression = [this, previous = analytics.progression](eProgressionStatus status, const std::string& name) {
+    const char* kind = status == eProgressionStatus::Start ? "Start" : status == eProgressionStatus::Complete ? "Complete" : "Fail";
+    m_progression.push_back(std::string(kind) + ":" + name);
+    if (previous) previous(status, name);
+  };
   return true;
 }
 

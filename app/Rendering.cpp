@@ -144,6 +144,9 @@ int RunWindow(const Options& options, eng::World& world, const FrameFn& frame, c
       if (e.type == SDL_QUIT) running = false;
       if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
         eng::Canvas::SetScreenSize(ctx->Size());
+      // Back from the browser a social-media unlock opened, for one.
+      if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST))
+        world.ApplicationFocus(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
       if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12 && !e.key.repeat) screenshot = true;
       if (gui.ProcessEvent(e)) continue;  // a modal or a GUI window takes it
       OnSdlEvent(e);

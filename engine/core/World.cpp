@@ -398,16 +398,23 @@ void World::AddSystem(WorldSystem* system) {
 }
 void World::RemoveSystem(WorldSystem* system) { std::erase(m_systems, system); }
 
-void World::ApplicationPause(bool paused) {
+void World::ForEachAwakeAndEnabled(const std::function<void(Component&)>& fn) {
+  // Components added by a call-back wait for the next notice.
   const size_t count = m_components.size();
   for (size_t i = 0; i < count; ++i)
-    if (Component* c = m_components[i]; c && c->Alive() && c->m_awoken && c->IsActiveAndEnabled()) c->OnApplicationPause(paused);
+    if (Component* c = m_components[i]; c && c->Alive() && c->m_awoken && c->IsActiveAndEnabled()) fn(*c);
+}
+
+void World::ApplicationPause(bool paused) {
+  ForEachAwakeAndEnabled([paused](Component& c) { c.OnApplicationPause(paused); });
+}
+
+void World::ApplicationFocus(bool focused) {
+  ForEachAwakeAndEnabled([focused](Component& c) { c.OnApplicationFocus(focused); });
 }
 
 void World::ApplicationQuit() {
-  const size_t count = m_components.size();
-  for (size_t i = 0; i < count; ++i)
-    if (Component* c = m_components[i]; c && c->Alive() && c->m_awoken && c->IsActiveAndEnabled()) c->OnApplicationQuit();
+  ForEachAwakeAndEnabled([](Component& c) { c.OnApplicationQuit(); });
 }
 
 // ============================================================== instantiate / destroy

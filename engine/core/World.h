@@ -103,10 +103,13 @@ class World {
   void RemoveSystem(WorldSystem* system);
   RoutineScheduler& Routines() { return m_routines; }
   void ApplicationPause(bool paused);
+  // The app's window gained or lost the player's focus.
+  void ApplicationFocus(bool focused);
   void ApplicationQuit();
   size_t ObjectCount() const { return m_objects.size(); }
 
  private:
+  void ForEachAwakeAndEnabled(const std::function<void(Component&)>& fn);
   friend class GameObject;
   friend class Component;
   friend class Transform;

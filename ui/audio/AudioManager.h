@@ -13,6 +13,7 @@
 // never loads anything (ambient loops load on a worker thread). Fades run on the
 // frame's unscaled time: music fades in on a title page whose game time stands still.
 
+#include "engine/services/AdFrameworkInterface.h"
 #include <future>
 #include <map>
 #include <memory>
@@ -61,10 +62,10 @@ class cAudioManager final : public eng::Component {
     std::optional<float> m_fFadeAfter;  // [Unit: s] of the playing music's position
   };
 
-  // The advertising front raises this with whether the advert now showing plays
-  // sound: all audio pauses while it does. The front lives above the UI, so it
-  // raises (or forwards its own event to) this one.
-  static inline eng::Event<bool> AdvertsHaveAudio;
+  // Raised by the advertising front with whether the advert now showing plays
+  // sound: all audio pauses while it does. It is the advert layer's own event,
+  // which lives below the UI, so the front (above it) needs no link to us.
+  static inline eng::Event<bool>& AdvertsHaveAudio = Ventrix::AdFramework::AdvertEvents::AdvertsHaveAudio;
 
   // ---- editor-set
   bool m_AutoAttachToAudioListener = true;
