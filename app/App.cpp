@@ -1,4 +1,6 @@
 #include "app/App.h"
+
+#include "devtools/DevTools.h"
 #include "app/Bot.h"
 #include "app/Rendering.h"
 
@@ -127,6 +129,10 @@ bool App::Setup() {
       m_bot->SetScript(std::move(steps));
     }
   }
+  devtools::Install();
+  if (!m_options.debugBar.empty())
+    devtools::Bar().OpenMenuBar(m_options.debugBar == "Console" ? eModes::Console
+                                : m_options.debugBar == "History" ? eModes::History : eModes::FPS_Graph);
   eng::services::PublisherSdk::Initialise();
   // The loading scene shows its progress bar and brings in the main scene; an
   // assets folder without one starts in the main scene.
