@@ -3,9 +3,11 @@
 #include <chrono>
 #include <string>
 
+#include "devtools/adverts/AdDiagnostics.h"
 #include "devtools/history/UserHistoryManager.h"
 #include "devtools/skin/GUISkinSizeHelper.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "foundation/Main.h"
 #include "ui/buttons/Button.h"
@@ -45,6 +47,10 @@ void Install() {
   cButtonActions::Register(eButton::SHOW_DEBUG_VISUALISERS, [](cButton*) { Open(eModes::FPS_Graph); });
   cButtonActions::Register(eButton::SHOW_DEBUG_CONSOLE, [](cButton*) { Open(eModes::Console); });
   cButtonActions::Register(eButton::SHOW_DEBUG_HISTORY, [](cButton*) { Open(eModes::History); });
+  cButtonActions::Register(eButton::DEBUG_AD_LOCATIONS_TOGGLE, [](cButton*) {
+    if (cDebugAdLocationScreen* screen = Main::AdLocationsScreen.Get()) screen->Toggle();
+    else eng::Log::Warning("Consider adding the AdLocationScreen to the UIManager");
+  });
   cButtonActions::SetPressObserver([](cButton* button) {
     cUserHistoryManager* history = Main::UserHistoryManager.Get();
     if (!history || !button) return;
