@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <time.h>
 
 #include <SDL.h>
 
@@ -48,6 +49,11 @@ namespace app {
 namespace {
 volatile std::sig_atomic_t g_quitRequested = 0;
 void OnSignal(int) { g_quitRequested = 1; }
+double ThreadCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
+}
 
 std::filesystem::path FindAssets(const std::string& given) {
   if (!given.empty()) return given;
@@ -170,6 +176,7 @@ int App::Run() {
 
 void App::Frame(float dt) {
   const auto t0 = std::chrono::steady_clock::now();
+  const double cpu0 = ThreadCpuMs();
   eng::Input::BeginFrame();
   m_world->Tick(dt);
   // A main scene that failed to load stops the app as a broken asset does.
@@ -178,6 +185,7 @@ void App::Frame(float dt) {
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   m_msTotal += ms;
   m_msMax = std::max(m_msMax, ms);
+  m_cpuMsMax = std::max(m_cpuMsMax, ThreadCpuMs() - cpu0);
   ++m_frames;
 }
 
@@ -266,6 +274,7 @@ std::string App::SummaryJson() const {
   }
   j["ms_mean"] = m_frames ? m_msTotal / static_cast<double>(m_frames) : 0.0;
   j["ms_max"] = m_msMax;
+  j["cpu_ms_max"] = m_cpuMsMax;
   j["renderer"] = RendererBackend();
   j["seed"] = m_options.seed ? nlohmann::ordered_json(*m_options.seed) : nlohmann::ordered_json(nullptr);
   return j.dump();

@@ -39,6 +39,7 @@ class App {
   long m_frames = 0;
   double m_msTotal = 0.0;
   double m_msMax = 0.0;
+  double m_cpuMsMax = 0.0;  // the game thread's own CPU time per frame: waits and other processes left out
 };
 
 }  // namespace app

@@ -164,6 +164,13 @@ int RunWindow(const Options& options, eng::World& world, const FrameFn& frame, c
       Save(*ctx, NextScreenshotPath());
       screenshot = false;
     }
+    // --screenshot in a window: the picture of the frame asked for, then the run ends.
+    if (!options.screenshot.empty() && frames >= std::max(1L, options.atFrame)) {
+      const int rc = Save(*ctx, options.screenshot) ? 0 : 1;
+      eng::NativeAlerts::SetPresenter(nullptr);
+      render.UseContext(nullptr);
+      return rc;
+    }
     ctx->Present();
     limiter.Wait(eng::Application::TargetFrameRate());
   }

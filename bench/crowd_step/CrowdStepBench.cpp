@@ -10,6 +10,10 @@
 //                        step each agent is given its new target with requestMoveTarget
 //   DtCrowdThrottled     the same dtCrowd, but a target is re-requested only after it moved
 //                        0.75 m since the last request (the re-plan distance Ours uses)
+//   DtCrowdLikeForLike   dtCrowd with only what Ours does: no obstacle avoidance, no
+//                        separation, no path optimisation or turn anticipation, agents not
+//                        pushed apart (a collision query range of 1 cm), and a new request
+//                        only when the target moved past the 0.75 m re-plan distance
 //   Game                 the game itself: a World with the player's leader (a rigid body
 //                        steered like a joystick along the same circle, physics ground probes)
 //                        and N cCrowdMember characters from the shipped template in one
@@ -129,6 +133,7 @@ struct DtCrowdBase {
   dtNavMeshQuery* query = nullptr;
   std::vector<int> ids;
   std::vector<glm::vec3> requested;
+  bool likeForLike = false;  // only the features of Ours (see the header)
 
   ~DtCrowdBase() {
     dtFreeCrowd(crowd);
@@ -150,6 +155,11 @@ struct DtCrowdBase {
                     DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
     p.obstacleAvoidanceType = 3;
     p.separationWeight = 2.0f;
+    if (likeForLike) {
+      p.updateFlags = 0;
+      p.separationWeight = 0.0f;
+      p.collisionQueryRange = 0.01f;
+    }
     eng::NavMesh::FillFilter(*crowd->getEditableFilter(0), eng::kNavAllAreas);
     for (const glm::vec3& x : starts) ids.push_back(crowd->addAgent(&x.x, &p));
     requested.assign(starts.size(), glm::vec3(1e9f));
@@ -183,6 +193,10 @@ struct DtCrowdThrottled : DtCrowdBase {
   }
 };
 
+struct DtCrowdLikeForLike : DtCrowdThrottled {
+  DtCrowdLikeForLike() { likeForLike = true; }
+};
+
 struct Game {
   std::unique_ptr<eng::World> world;
   cCrowdLeader* leader = nullptr;
@@ -196,7 +210,7 @@ struct Game {
   }
   void Setup(eng::NavMesh&, const std::vector<glm::vec3>& starts) {
     const eng::LogLevel quiet = eng::Log::StderrLevel();
-    eng::Log::SetStderrLevel(eng::LogLevel::Off);  // the figures have no animators yet
+    eng::Log::SetStderrLevel(eng::LogLevel::Off);  // formation warnings at the larger sizes
     cRunServices::Reset();
     Main::Reset();
     eng::Assets::SetRoot(CROWD_ASSETS_DIR);
@@ -242,7 +256,7 @@ struct Game {
       m->m_SeparationRadius = 0.25f;
       crowd->AddMemberInstantly(m);
     }
-    world->Tick(kDt);  // the characters' Starts, with their "no animator" lines, stay quiet
+    world->Tick(kDt);  // the characters' Starts stay quiet
     eng::Log::SetStderrLevel(quiet);
   }
   // The joystick: full stick towards where the circle is one step ahead.
@@ -363,9 +377,12 @@ void BM_CrowdStep(benchmark::State& state) {
   state.counters["ai_chars"] = aiCharacters;
 }
 
-BENCHMARK_TEMPLATE(BM_CrowdStep, Ours)->Arg(100)->Arg(400)->Arg(1600)->Unit(benchmark::kMicrosecond);
-BENCHMARK_TEMPLATE(BM_CrowdStep, DtCrowd)->Arg(100)->Arg(400)->Arg(1600)->Unit(benchmark::kMicrosecond);
-BENCHMARK_TEMPLATE(BM_CrowdStep, DtCrowdThrottled)->Arg(100)->Arg(400)->Arg(1600)->Unit(benchmark::kMicrosecond);
+// Our step and its DetourCrowd peers, up to crowds far beyond the game's.
+#define CROWD_SIZES ->Arg(100)->Arg(400)->Arg(1600)->Arg(5000)->Arg(10000)->Unit(benchmark::kMicrosecond)
+BENCHMARK_TEMPLATE(BM_CrowdStep, Ours) CROWD_SIZES;
+BENCHMARK_TEMPLATE(BM_CrowdStep, DtCrowd) CROWD_SIZES;
+BENCHMARK_TEMPLATE(BM_CrowdStep, DtCrowdThrottled) CROWD_SIZES;
+BENCHMARK_TEMPLATE(BM_CrowdStep, DtCrowdLikeForLike) CROWD_SIZES;
 BENCHMARK_TEMPLATE(BM_CrowdStep, Game)->Arg(100)->Arg(400)->Arg(1600)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_CrowdStep, GameWithAICrowds<0>)->Name("BM_GameWithAI/crowds:0")->Arg(100)->Arg(400)->Arg(1600)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_CrowdStep, GameWithAICrowds<4>)->Name("BM_GameWithAI/crowds:4")->Arg(100)->Arg(400)->Arg(1600)->Unit(benchmark::kMicrosecond);

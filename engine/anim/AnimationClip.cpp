@@ -93,17 +93,23 @@ void BoundClip::Bind(const AnimationClip& clip, GameObject& root, std::string_vi
   }
 }
 
-void BoundClip::Apply(float time) const {
+void BoundClip::Apply(float time) const { Apply(time, 1.0f, false); }
+
+void BoundClip::Apply(float time, float weight, bool accumulate) const {
   for (const Target& t : m_targets) {
     GameObject* go = t.object.Get();
     if (!go) continue;
-    const float v = t.curve->Evaluate(time);
+    const float v = t.curve->Evaluate(time) * weight;
     AnimatedProperty::Values values{};
-    if (t.channel < 0) {
+    if (t.channel < 0 && !accumulate) {
       values.fill(v);
     } else {
       if (!t.property->get(*go, values)) continue;
-      values[t.channel] = v;
+      if (t.channel < 0) {
+        for (float& x : values) x += v;
+      } else {
+        values[t.channel] = accumulate ? values[t.channel] + v : v;
+      }
     }
     t.property->set(*go, values);
   }

@@ -102,6 +102,9 @@ class BoundClip {
   void Bind(const AnimationClip& clip, GameObject& root, std::string_view ownerForLog);
   // Writes every curve's value at clip-local time t.
   void Apply(float t) const;
+  // Writes weight x the value, or adds it to what the property holds (accumulate): two
+  // calls with weights summing to 1 write the mix of two clips.
+  void Apply(float t, float weight, bool accumulate) const;
   const AnimationClip* Clip() const { return m_clip; }
 
  private:

@@ -120,14 +120,59 @@ bool Animator::Play(std::string_view stateName, float normalizedTime) {
 void Animator::Enter(int stateIndex, float normalizedTime) {
   m_state = stateIndex;
   m_time = normalizedTime * StateLength();
+  m_blendLength = StateLength();
   m_fresh = true;
   m_restingRaised = false;
 }
 
 double Animator::StateLength() const {
   if (!m_controller || m_state < 0) return 0.0;
-  const auto& clip = m_controller->States()[m_state].clip;
-  return clip ? clip->Length() : 0.0;
+  const AnimatorState& s = m_controller->States()[m_state];
+  if (!s.blend.empty()) {
+    int a = 0, b = 0;
+    float w = 0.0f;
+    BlendPick(s, a, b, w);
+    return (1.0 - w) * s.blend[a].clip->Length() + w * s.blend[b].clip->Length();
+  }
+  return s.clip ? s.clip->Length() : 0.0;
+}
+
+void Animator::BlendPick(const AnimatorState& s, int& a, int& b, float& w) const {
+  const float x = s.blendParameterIndex >= 0 ? m_values[s.blendParameterIndex].f : 0.0f;
+  const int n = static_cast<int>(s.blend.size());
+  a = b = 0;
+  w = 0.0f;
+  if (!(x > s.blend.front().threshold)) return;  // NaN too: the first motion
+  if (x >= s.blend.back().threshold) {
+    a = b = n - 1;
+    return;
+  }
+  while (b < n - 1 && s.blend[b].threshold <= x) ++b;
+  a = b - 1;
+  w = (x - s.blend[a].threshold) / (s.blend[b].threshold - s.blend[a].threshold);
+}
+
+bool Animator::StateLoops(const AnimatorState& s) {
+  if (!s.blend.empty()) return s.blend.front().clip->Loop();
+  return s.clip && s.clip->Loop() && s.clip->Length() > 0.0f;
+}
+
+void Animator::ApplyState(const AnimatorState& s) {
+  if (s.blend.empty()) {
+    if (s.clip) Bound(*s.clip)->Apply(s.clip->LocalTime(m_time));
+    return;
+  }
+  int a = 0, b = 0;
+  float w = 0.0f;
+  BlendPick(s, a, b, w);
+  const double len = StateLength();
+  const double norm = len > 0.0 ? m_time / len : 0.0;
+  const AnimationClip& ca = *s.blend[a].clip;
+  Bound(ca)->Apply(ca.LocalTime(norm * ca.Length()), 1.0f - w, false);
+  if (w > 0.0f && b != a) {
+    const AnimationClip& cb = *s.blend[b].clip;
+    Bound(cb)->Apply(cb.LocalTime(norm * cb.Length()), w, true);
+  }
 }
 
 const std::string& Animator::CurrentStateName() const {
@@ -152,7 +197,7 @@ AnimatorStateInfo Animator::CurrentStateInfo() const {
   info.nameHash = s.hash;
   info.normalizedTime = NormalizedTime();
   info.length = static_cast<float>(StateLength());
-  info.loop = s.clip && s.clip->Loop();
+  info.loop = s.blend.empty() ? s.clip && s.clip->Loop() : StateLoops(s);
   return info;
 }
 
@@ -186,7 +231,7 @@ bool Animator::ExitTimeReached(const AnimatorTransition& t, double prevNorm, dou
 
 const AnimatorTransition* Animator::PickTransition(double prevNorm, double norm) const {
   const AnimatorState& s = m_controller->States()[m_state];
-  const bool loop = s.clip && s.clip->Loop() && s.clip->Length() > 0.0f;
+  const bool loop = StateLoops(s);
   for (const AnimatorTransition& t : m_controller->AnyStateTransitions()) {
     if (t.toIndex == m_state && !t.canTransitionToSelf) continue;
     if (ExitTimeReached(t, prevNorm, norm, loop) && ConditionsHold(t)) return &t;
@@ -218,6 +263,11 @@ void Animator::Update(float deltaTime) {
   float speed = s->speed * m_speed;
   if (s->speedParameterIndex >= 0) speed *= m_values[s->speedParameterIndex].f;
   const double len = StateLength();
+  // A blend's length follows its parameter: the time keeps its place in the cycle.
+  if (!s->blend.empty()) {
+    if (m_blendLength > 0.0 && len > 0.0) m_time *= len / m_blendLength;
+    m_blendLength = len;
+  }
   const double prevTime = m_time;
   const double eventsFrom = m_fresh ? m_time - 1e-6 : m_time;
   m_time = std::max(0.0, m_time + static_cast<double>(deltaTime) * speed);
@@ -232,14 +282,14 @@ void Animator::Update(float deltaTime) {
   if (taken) {
     // The state being left gets its frame for this moment (its last one when the
     // exit time is its end), so nothing stops a step short of where it was going.
-    if (s->clip) Bound(*s->clip)->Apply(s->clip->LocalTime(m_time));
+    ApplyState(*s);
     for (const AnimatorCondition& c : taken->conditions)
       if (controller->Parameters()[c.parameterIndex].type == AnimatorParameterType::Trigger) m_values[c.parameterIndex].b = false;
     Enter(taken->toIndex, taken->offset);
     s = &controller->States()[m_state];
   }
 
-  if (s->clip) Bound(*s->clip)->Apply(s->clip->LocalTime(m_time));
+  ApplyState(*s);
 
   bool resting = false;
   if (s->Rests() && !m_restingRaised) {

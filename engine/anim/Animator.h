@@ -136,6 +136,11 @@ class Animator : public Component {
   bool ExitTimeReached(const AnimatorTransition& t, double prevNorm, double norm, bool loop) const;
   const AnimatorTransition* PickTransition(double prevNorm, double norm) const;
   double StateLength() const;
+  // The two motions of a blend state around its parameter, and the second one's weight.
+  void BlendPick(const AnimatorState& s, int& a, int& b, float& w) const;
+  static bool StateLoops(const AnimatorState& s);
+  // Writes the state's clip (or its blend) at the current time.
+  void ApplyState(const AnimatorState& s);
   const BoundClip* Bound(const AnimationClip& clip);
   std::string LogName() const;
 
@@ -146,6 +151,7 @@ class Animator : public Component {
   std::vector<Value> m_values;
   int m_state = -1;
   double m_time = 0.0;          // [Unit: s] of the state's clip since entry
+  double m_blendLength = 0.0;   // [Unit: s] a blend state's length at the last step
   bool m_fresh = true;          // no step since entry: events at time 0 still due
   bool m_restingRaised = false;
   std::map<const AnimationClip*, BoundClip> m_bound;

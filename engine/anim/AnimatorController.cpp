@@ -76,6 +76,20 @@ void AnimatorController::Resolve(LoadContext& ctx, const std::string& where) {
       if (s.speedParameterIndex < 0 || m_parameters[s.speedParameterIndex].type != AnimatorParameterType::Float)
         ctx.Fail(at + ".speedParameter", "no Float parameter named \"" + s.speedParameter + "\"");
     }
+    s.blendParameterIndex = -1;
+    if (!s.blend.empty()) {
+      s.blendParameterIndex = FindParameter(s.blendParameter);
+      if (s.blendParameterIndex < 0 || m_parameters[s.blendParameterIndex].type != AnimatorParameterType::Float)
+        ctx.Fail(at + ".blendParameter", "no Float parameter named \"" + s.blendParameter + "\"");
+      if (s.clip) ctx.Fail(at + ".clip", "a blend state takes its clips from \"blend\", not \"clip\"");
+      for (size_t m = 0; m < s.blend.size(); ++m) {
+        const std::string mat = fmt::format("{}.blend[{}]", at, m);
+        if (!s.blend[m].clip) ctx.Fail(mat + ".clip", "a blend motion needs a clip");
+        if (!std::isfinite(s.blend[m].threshold)) ctx.Fail(mat + ".threshold", "must be a finite number");
+        if (m > 0 && !(s.blend[m].threshold > s.blend[m - 1].threshold))
+          ctx.Fail(mat + ".threshold", "thresholds must rise from motion to motion");
+      }
+    }
   }
   for (size_t i = 0; i < m_states.size(); ++i)
     for (size_t t = 0; t < m_states[i].transitions.size(); ++t)

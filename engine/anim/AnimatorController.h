@@ -24,6 +24,15 @@
 // Equals, NotEqual ("threshold" is the number compared with). A trigger that lets a
 // transition fire is consumed.
 //
+// Blend states (locomotion): instead of "clip", a state may hold
+//   "blendParameter": "MoveSpeed", "blend": [{"clip": "...Idle.json", "threshold": 0},
+//                                            {"clip": "...Walk.json", "threshold": 0.4}, ...]
+// with thresholds in rising order. The two motions around the parameter's value play
+// mixed by where it lies between their thresholds, on one shared normalised time (so a
+// walk's steps and a run's stay in step while the speed changes), and the state's length
+// is the mixed length. The motions should animate the same properties; events of blend
+// motions are not raised.
+//
 // Resting states: a state marked "resting", or one with no transitions of its own,
 // rests once its clip has played to the end (at once without a clip); the Animator
 // then raises RestingStateReached once per entry into the state.
@@ -105,6 +114,15 @@ struct AnimatorTransition {
   }
 };
 
+struct AnimatorBlendMotion {
+  std::shared_ptr<AnimationClip> clip;
+  float threshold = 0.0f;
+  template <class V> void Describe(V& v) {
+    v("clip", clip);
+    v("threshold", threshold);
+  }
+};
+
 struct AnimatorState {
   std::string name;
   std::string tag;
@@ -113,8 +131,11 @@ struct AnimatorState {
   std::string speedParameter;
   bool resting = false;
   std::vector<AnimatorTransition> transitions;
+  std::string blendParameter{};
+  std::vector<AnimatorBlendMotion> blend{};  // empty: a plain state
   int hash = 0;                  // filled on load
   int speedParameterIndex = -1;  // filled on load
+  int blendParameterIndex = -1;  // filled on load
   template <class V> void Describe(V& v) {
     v("name", name);
     v("tag", tag);
@@ -123,6 +144,8 @@ struct AnimatorState {
     v("speedParameter", speedParameter);
     v("resting", resting);
     v("transitions", transitions);
+    v("blendParameter", blendParameter);
+    v("blend", blend);
   }
   // Resting by mark or by having nowhere to go.
   bool Rests() const { return resting || transitions.empty(); }

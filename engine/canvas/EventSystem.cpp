@@ -145,6 +145,9 @@ void EventSystem::Move(PointerEventData& d) {
   GameObject* drag = d.pointerDrag.Get();
   if (!drag) return;
   if (!d.dragging) {
+    // A finger held still never starts a drag, even without the threshold: a
+    // held scroll bar keeps stepping until the finger moves.
+    if (d.delta == glm::vec2(0.0f)) return;
     const glm::vec2 moved = d.position - d.pressPosition;
     if (d.useDragThreshold && glm::dot(moved, moved) < dragThreshold * dragThreshold) return;
     ExecuteEvent<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(d); });

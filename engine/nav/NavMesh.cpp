@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
+#include <DetourAlloc.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
@@ -40,6 +41,43 @@ struct RecastScratch {
     rcFreePolyMeshDetail(dmesh);
   }
 };
+
+// Finished tile data of recent builds, keyed by everything the build reads. Level changes
+// rebuild the same few islands again and again; a hit replaces a Recast build of several
+// milliseconds by a copy. Small and process-wide: the data of one island is a few kB.
+struct CachedTile {
+  uint64_t key = 0;
+  std::vector<unsigned char> data;
+  int polygons = 0;
+};
+constexpr size_t kCachedBuilds = 16;
+
+std::vector<CachedTile>& BuildCache() {
+  static std::vector<CachedTile> cache;  // most recently used last
+  return cache;
+}
+
+uint64_t BuildKey(const NavMeshInput& input, const NavBuildSettings& s) {
+  uint64_t h = 1469598103934665603ull;  // FNV-1a over the bytes the build depends on
+  auto mix = [&h](const void* p, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) {
+      h ^= b[i];
+      h *= 1099511628211ull;
+    }
+  };
+  const size_t counts[3] = {input.vertices.size(), input.indices.size(), input.areas.size()};
+  mix(counts, sizeof counts);
+  if (!input.vertices.empty()) mix(input.vertices.data(), input.vertices.size() * sizeof(glm::vec3));
+  if (!input.indices.empty()) mix(input.indices.data(), input.indices.size() * sizeof(input.indices[0]));
+  if (!input.areas.empty()) mix(input.areas.data(), input.areas.size());
+  const float settings[] = {s.cellSize, s.cellHeight, s.agentRadius, s.agentHeight, s.agentMaxClimb,
+                            s.agentMaxSlope, s.regionMinSize, s.regionMergeSize, s.edgeMaxLength,
+                            s.edgeMaxError, s.detailSampleDistance, s.detailSampleMaxError};
+  mix(settings, sizeof settings);
+  mix(&s.vertsPerPoly, sizeof s.vertsPerPoly);
+  return h;
+}
 
 NavBuildResult Fail(NavBuildError error, std::string message) {
   Log::Error("NavMesh build failed: " + message);
@@ -155,6 +193,22 @@ NavBuildResult NavMesh::Build(const NavMeshInput& input, const NavBuildSettings&
       return Fail(NavBuildError::BadInput, "vertex is not finite");
   if (std::string e = CheckSettings(s); !e.empty()) return Fail(NavBuildError::BadSettings, e);
 
+  const uint64_t key = BuildKey(input, s);
+  {
+    auto& cache = BuildCache();
+    for (auto it = cache.begin(); it != cache.end(); ++it) {
+      if (it->key != key) continue;
+      CachedTile hit = std::move(*it);
+      cache.erase(it);
+      auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(hit.data.size()), DT_ALLOC_PERM));
+      if (!data) break;
+      std::copy(hit.data.begin(), hit.data.end(), data);
+      const int size = static_cast<int>(hit.data.size()), polygons = hit.polygons;
+      cache.push_back(std::move(hit));
+      return Adopt(data, size, s, polygons);
+    }
+  }
+
   const float* verts = &input.vertices[0].x;
   const int nverts = static_cast<int>(input.vertices.size());
 
@@ -263,6 +317,13 @@ NavBuildResult NavMesh::Build(const NavMeshInput& input, const NavBuildSettings&
   unsigned char* data = nullptr;
   int dataSize = 0;
   if (!dtCreateNavMeshData(&p, &data, &dataSize)) return Fail(NavBuildError::DetourFailed, "tile data");
+  auto& cache = BuildCache();
+  if (cache.size() >= kCachedBuilds) cache.erase(cache.begin());
+  cache.push_back({key, std::vector<unsigned char>(data, data + dataSize), r.pmesh->npolys});
+  return Adopt(data, dataSize, s, r.pmesh->npolys);
+}
+
+NavBuildResult NavMesh::Adopt(unsigned char* data, int dataSize, const NavBuildSettings& s, int polygons) {
   m_nav = dtAllocNavMesh();
   if (!m_nav || dtStatusFailed(m_nav->init(data, dataSize, DT_TILE_FREE_DATA))) {
     if (!m_nav) dtFree(data);
@@ -290,7 +351,7 @@ NavBuildResult NavMesh::Build(const NavMeshInput& input, const NavBuildSettings&
   ++m_version;
 
   NavBuildResult ok;
-  ok.polygons = r.pmesh->npolys;
+  ok.polygons = polygons;
   return ok;
 }
 

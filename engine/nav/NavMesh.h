@@ -153,7 +153,8 @@ class NavMesh {
 
   // Replaces the mesh (every area is enabled again). On failure the previous mesh is dropped
   // (Valid() is false), the error is logged and returned. Agents built on the old mesh
-  // notice through BuildId().
+  // notice through BuildId(). An input and settings built before (one of the last 16) reuse
+  // that build's tile data instead of running Recast again.
   NavBuildResult Build(const NavMeshInput& input, const NavBuildSettings& settings = {});
   void Clear();
   bool Valid() const;
@@ -196,6 +197,9 @@ class NavMesh {
   static void FillFilter(dtQueryFilter& filter, int32_t areaMask);
 
  private:
+  // Takes the tile data (Detour frees it) and makes it the mesh.
+  NavBuildResult Adopt(unsigned char* data, int dataSize, const NavBuildSettings& s, int polygons);
+
   dtNavMesh* m_nav = nullptr;
   dtNavMeshQuery* m_query = nullptr;
   NavBuildSettings m_settings;

@@ -32,6 +32,20 @@ layout(location = 3) in vec2 a_UV0;
 layout(location = 4) in vec2 a_UV1;
 layout(location = 5) in mat4 i_Model;   // locations 5..8
 layout(location = 9) in vec4 i_Colour;
+layout(location = 10) in vec4 i_Pose;   // limb swings of a figure [Unit: rad]
+// A figure's limb vertex carries its limb in UV1.y: the whole part is the limb (1 left
+// leg, 2 right leg, 3 left arm, 4 right arm), the fraction x 10 its pivot height [Unit: m].
+// The limb turns about the pivot across the body (the x axis), by its swing in i_Pose.
+void PoseLimb(inout vec3 p, inout vec3 n) {
+  float code = floor(a_UV1.y + 1e-4);
+  if (code < 0.5 || code > 4.5) return;
+  float pivot = (a_UV1.y - code) * 10.0;
+  float angle = code < 1.5 ? i_Pose.x : code < 2.5 ? i_Pose.y : code < 3.5 ? i_Pose.z : i_Pose.w;
+  float c = cos(angle), s = sin(angle);
+  float dy = p.y - pivot;
+  p = vec3(p.x, pivot + c * dy + s * p.z, -s * dy + c * p.z);
+  n = vec3(n.x, c * n.y + s * n.z, -s * n.y + c * n.z);
+}
 )";
 
 constexpr const char* kFragmentPrelude = R"(
@@ -59,9 +73,11 @@ out vec3 v_Normal;
 out vec4 v_Colour;
 out vec2 v_UV;
 void main() {
-  vec4 world = i_Model * vec4(a_Position, 1.0);
+  vec3 p = a_Position, n = a_Normal;
+  PoseLimb(p, n);
+  vec4 world = i_Model * vec4(p, 1.0);
   v_WorldPos = world.xyz;
-  v_Normal = mat3(i_Model) * a_Normal;
+  v_Normal = mat3(i_Model) * n;
   vec3 tint = mix(i_Colour.rgb, vec3(1.0), clamp(a_UV1.x, 0.0, 1.0));
   v_Colour = a_Colour * _Color * vec4(tint, i_Colour.a);
   v_UV = a_UV0;

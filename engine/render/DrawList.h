@@ -24,10 +24,14 @@ class PropertyBlock;
 class Trail;
 class ParticleSystem;
 
-// Per-instance values of an instanced draw: 80 bytes, uploaded as is.
+// Per-instance values of an instanced draw: 96 bytes, uploaded as is.
 struct InstanceData {
   glm::mat4 model{1.0f};
   glm::vec4 colour{1.0f};  // multiplies the vertex colour (not where UV1.x = 1)
+  // Swing of the four limbs a figure mesh marks in UV1.y (meshes::Character): left leg,
+  // right leg, left arm, right arm, about the hip or shoulder across the body; positive
+  // swings the limb's end forward (+z). [Unit: rad]
+  glm::vec4 pose{0.0f};
 };
 
 struct DrawItem {

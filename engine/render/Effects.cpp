@@ -69,18 +69,26 @@ float Particle::Size() const { return glm::mix(startSize, endSize, std::clamp(T(
 glm::vec4 Particle::Colour() const { return glm::mix(startColour, endColour, std::clamp(T(), 0.0f, 1.0f)); }
 
 void ParticleSystem::Emit(const EmitParams& p, int count) {
+  auto range = [this](float lo, float hi) { return random ? lo + (hi - lo) * random->Value() : Random::Range(lo, hi); };
+  auto inSphere = [&]() {
+    if (!random) return Random::InsideUnitSphere();
+    for (int tries = 0; tries < 16; ++tries) {
+      const glm::vec3 v(range(-1.0f, 1.0f), range(-1.0f, 1.0f), range(-1.0f, 1.0f));
+      if (glm::dot(v, v) <= 1.0f) return v;
+    }
+    return glm::vec3(0.0f);
+  };
   for (int i = 0; i < count && m_particles.size() < maxParticles; ++i) {
     Particle q;
-    q.position = p.position + glm::vec3(Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f),
-                                        Random::Range(-1.0f, 1.0f)) * p.positionSpread;
-    q.velocity = p.velocity + Random::InsideUnitSphere() * p.velocitySpread;
-    q.life = std::max(Random::Range(p.lifeMin, p.lifeMax), 1e-3f);
+    q.position = p.position + glm::vec3(range(-1.0f, 1.0f), range(-1.0f, 1.0f), range(-1.0f, 1.0f)) * p.positionSpread;
+    q.velocity = p.velocity + inSphere() * p.velocitySpread;
+    q.life = std::max(range(p.lifeMin, p.lifeMax), 1e-3f);
     q.startSize = p.startSize;
     q.endSize = p.endSize;
     q.startColour = p.startColour;
     q.endColour = p.endColour;
-    q.rotation = Random::Range(0.0f, 6.2831853f);
-    q.spin = p.spinMax > 0.0f ? Random::Range(-p.spinMax, p.spinMax) : 0.0f;
+    q.rotation = range(0.0f, 6.2831853f);
+    q.spin = p.spinMax > 0.0f ? range(-p.spinMax, p.spinMax) : 0.0f;
     m_particles.push_back(q);
   }
 }

@@ -67,13 +67,18 @@ struct EmitParams {
   float spinMax = 0.0f;             // random spin in [-spinMax, spinMax] [Unit: rad/s]
 };
 
+class RandomSource;
+
 class ParticleSystem {
  public:
   size_t maxParticles = 2000;  // Emit drops what does not fit
+  // Where Emit draws its random values; null: the engine random source. Game effects
+  // give their own, so what they emit never shifts the game's random draws.
+  RandomSource* random = nullptr;
   glm::vec3 gravity{0, -9.81f, 0};
   float drag = 0.0f;           // fraction of velocity lost per second [Limit: >= 0]
 
-  // Uses the engine random source, so a seeded run emits the same particles.
+  // Uses `random` (or the engine random source), so a seeded run emits the same particles.
   void Emit(const EmitParams& params, int count);
   // Ages, moves and removes dead particles. [Unit: s]
   void Update(float dt);

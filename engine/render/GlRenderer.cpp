@@ -26,7 +26,8 @@ namespace {
 // ---------------------------------------------------------------- GPU resources
 
 // Attribute locations shared with the shader prelude.
-enum : GLuint { kPosition = 0, kNormal = 1, kColour = 2, kUV0 = 3, kUV1 = 4, kModel = 5, kInstanceColour = 9 };
+enum : GLuint { kPosition = 0, kNormal = 1, kColour = 2, kUV0 = 3, kUV1 = 4, kModel = 5, kInstanceColour = 9,
+              kInstancePose = 10 };
 constexpr int kVertexFloats = 3 + 3 + 4 + 2 + 2;
 
 struct GlMesh final : GpuResource {
@@ -497,6 +498,10 @@ class GlRenderer final : public Renderer {
       glVertexAttribPointer(kInstanceColour, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                             reinterpret_cast<void*>(base + offsetof(InstanceData, colour)));
       glVertexAttribDivisor(kInstanceColour, 1);
+      glEnableVertexAttribArray(kInstancePose);
+      glVertexAttribPointer(kInstancePose, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                            reinterpret_cast<void*>(base + offsetof(InstanceData, pose)));
+      glVertexAttribDivisor(kInstancePose, 1);
       glDrawElementsInstanced(mesh.mode, mesh.count, GL_UNSIGNED_INT, nullptr, GLsizei(item.instanceCount));
       (void)list;
     } else {
@@ -506,6 +511,8 @@ class GlRenderer final : public Renderer {
       }
       glDisableVertexAttribArray(kInstanceColour);
       glVertexAttrib4f(kInstanceColour, 1.0f, 1.0f, 1.0f, 1.0f);
+      glDisableVertexAttribArray(kInstancePose);
+      glVertexAttrib4f(kInstancePose, 0.0f, 0.0f, 0.0f, 0.0f);
       glDrawElements(mesh.mode, mesh.count, GL_UNSIGNED_INT, nullptr);
     }
   }

@@ -438,12 +438,19 @@ MeshData Character(const CharacterDesc& d) {
     Paint(m, colour, tinted);
     out.Append(m, xf);
   };
+  // A limb part: UV1.y carries the limb and its pivot height (see the shader prelude).
+  constexpr float kHip = 0.34f, kShoulder = 0.66f;
+  auto limb = [&](MeshData m, const glm::mat4& xf, const glm::vec4& colour, bool tinted, int code, float pivot) {
+    Paint(m, colour, tinted);
+    for (glm::vec2& uv : m.uv1) uv.y = float(code) + pivot * 0.1f;
+    out.Append(m, xf);
+  };
   const glm::mat4 I(1.0f);
   // Proportions for a 1 m figure: chunky, readable from high above.
   // Legs.
   for (float side : {-1.0f, 1.0f})
-    part(CylinderShared(0.075f * b, 0.085f * b, 0.34f, 6, true), glm::translate(I, {side * 0.085f * b, 0.0f, 0.0f}),
-         d.legColour, true);
+    limb(CylinderShared(0.075f * b, 0.085f * b, kHip, 6, true), glm::translate(I, {side * 0.085f * b, 0.0f, 0.0f}),
+         d.legColour, true, side < 0.0f ? 1 : 2, kHip);
   // Torso: tapered octagon with a shoulder bevel.
   part(CylinderShared(0.17f * b, 0.2f * b, 0.3f, 8, false), glm::translate(I, {0, 0.32f, 0}), d.bodyColour, true);
   part(CylinderShared(0.2f * b, 0.12f * b, 0.08f, 8, true), glm::translate(I, {0, 0.62f, 0}), d.bodyColour, true);
@@ -453,12 +460,13 @@ MeshData Character(const CharacterDesc& d) {
   }
   // Arms hang a little outward.
   for (float side : {-1.0f, 1.0f}) {
-    glm::mat4 xf = glm::translate(I, {side * 0.215f * b, 0.66f, 0.0f});
+    const int code = side < 0.0f ? 3 : 4;
+    glm::mat4 xf = glm::translate(I, {side * 0.215f * b, kShoulder, 0.0f});
     xf = glm::rotate(xf, side * 0.2f + kPi, {0, 0, 1});
-    part(CylinderShared(0.06f, 0.05f, 0.32f, 6, true), xf, d.bodyColour, true);
+    limb(CylinderShared(0.06f, 0.05f, 0.32f, 6, true), xf, d.bodyColour, true, code, kShoulder);
     // Hands in skin colour.
-    part(IcosphereShared(0.055f, 0), glm::translate(I, {side * (0.215f * b + 0.068f), 0.345f, 0.0f}), d.skinColour,
-         false);
+    limb(IcosphereShared(0.055f, 0), glm::translate(I, {side * (0.215f * b + 0.068f), 0.345f, 0.0f}), d.skinColour,
+         false, code, kShoulder);
   }
   // Head.
   const float headY = 0.83f, headR = 0.17f;
@@ -494,8 +502,15 @@ MeshData Character(const CharacterDesc& d) {
   }
   MeshData m = Finish(std::move(out));
   const float s = std::max(d.height, 0.05f);
-  if (std::abs(s - 1.0f) > 1e-6f)
+  if (std::abs(s - 1.0f) > 1e-6f) {
     for (auto& p : m.positions) p *= s;
+    // The pivots scale with the figure.
+    for (auto& uv : m.uv1)
+      if (uv.y >= 1.0f) {
+        const float code = std::floor(uv.y + 1e-4f);
+        uv.y = code + (uv.y - code) * s;
+      }
+  }
   return m;
 }
 

@@ -89,6 +89,7 @@ struct CharacterDesc {
   bool tintHat = true;     // the hat takes the instance colour too
   float build = 1.0f;      // width factor: 0.8 slim .. 1.3 stocky
 };
+// Legs and arms (hands included) are marked in UV1.y so an instance's pose swings them.
 MeshData Character(const CharacterDesc& desc);
 
 }  // namespace eng::meshes

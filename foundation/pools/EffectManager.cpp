@@ -114,13 +114,13 @@ void cEffectType::Awake() { Collect(GetGameObject(), m_ParticleSystems, &m_Parti
 
 void cEffectType::LateUpdate() {
   for (size_t i = 0; i < m_ParticleSystems.size(); ++i)
-    if (m_ParticleOwners[i] && m_ParticleSystems[i]->IsAlive()) return;
+    if (m_ParticleOwners[i] && m_ParticleSystems[i]->IsAlive(false)) return;
   KillEffect();
 }
 
 void cEffectType::StopEffect() {
   for (size_t i = 0; i < m_ParticleSystems.size(); ++i)
-    if (m_ParticleOwners[i]) m_ParticleSystems[i]->StopEmitting();
+    if (m_ParticleOwners[i]) m_ParticleSystems[i]->Stop(false);
 }
 
 void cEffectType::KillEffect() {
@@ -167,7 +167,7 @@ void cEffectAnimationEvent::OnEffectDeath(cEffectType* effect) {
 
 void cTrailObject::Awake() {
   Collect(GetGameObject(), m_Trails, &m_TrailOwners);
-  for (IEffectTrail* t : m_Trails) m_fTrailTimes.push_back(t->Time());
+  for (iTrailEffect* t : m_Trails) m_fTrailTimes.push_back(t->Time());
 }
 
 void cTrailObject::OnEnable() { ResetTrail(true); }
@@ -195,5 +195,5 @@ void cUnscaledTimeParticleSystem::Awake() { Collect(GetGameObject(), m_ParticleS
 void cUnscaledTimeParticleSystem::Update() {
   if (eng::Time::TimeScale() <= 0.0f) return;
   for (size_t i = 0; i < m_ParticleSystems.size(); ++i)
-    if (m_Owners[i]) m_ParticleSystems[i]->Simulate(eng::Time::UnscaledDeltaTime());
+    if (m_Owners[i]) m_ParticleSystems[i]->Simulate(eng::Time::UnscaledDeltaTime(), false);
 }

@@ -110,7 +110,7 @@ class cEffectType final : public eng::Component {
   void LateUpdate() override;
 
  private:
-  std::vector<IEffectParticles*> m_ParticleSystems;
+  std::vector<iParticleEffect*> m_ParticleSystems;
   std::vector<eng::Ref<eng::Component>> m_ParticleOwners;  // the components behind m_ParticleSystems
   eng::Ref<cEffectAnimationEvent> m_AnimationEvent;
 };
@@ -161,7 +161,7 @@ class cTrailObject final : public eng::Component {
   void Update() override;
 
  private:
-  std::vector<IEffectTrail*> m_Trails;
+  std::vector<iTrailEffect*> m_Trails;
   std::vector<eng::Ref<eng::Component>> m_TrailOwners;  // the components behind m_Trails
   std::vector<float> m_fTrailTimes;
   bool m_bJustActivated = false;
@@ -177,6 +177,6 @@ class cUnscaledTimeParticleSystem final : public eng::Component {
   void Update() override;
 
  private:
-  std::vector<IEffectParticles*> m_ParticleSystems;
+  std::vector<iParticleEffect*> m_ParticleSystems;
   std::vector<eng::Ref<eng::Component>> m_Owners;
 };

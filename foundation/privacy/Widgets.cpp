@@ -15,6 +15,7 @@ ENG_COMPONENT(PrivacyButtonTextSwap);
 ENG_COMPONENT_NAMED(Quorvin::UI::cDisableOnDevice, "cDisableOnDevice", cDisableOnDevice);
 
 void cChangeLanguageButton::Awake() {
+  if (s_ConnectClick) s_ConnectClick(*this);
   m_AvailableLanguageCodes = LocalisationBridge::Get().EnabledLanguageCodes();
   if (std::find(m_AvailableLanguageCodes.begin(), m_AvailableLanguageCodes.end(), m_LanguageCode) ==
       m_AvailableLanguageCodes.end())

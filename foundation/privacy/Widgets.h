@@ -1,7 +1,7 @@
 #pragma once
-// Small components of the settings and privacy pages. The UI toolkit does not
-// exist yet, so they carry the logic only: a button calls the plain methods.
+// Small components of the settings and privacy pages.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,14 +11,18 @@
 // Switches the game's language to this button's language.
 class cChangeLanguageButton final : public eng::Component {
  public:
+  // Connects ButtonPress to the click of the first UI button on the object or
+  // below it. The UI toolkit lives above this room, so the UI installs it.
+  static inline std::function<void(cChangeLanguageButton&)> s_ConnectClick;
+
   std::string m_LanguageCode = "en";
   std::vector<std::string> m_AvailableLanguageCodes;
 
   template <class V>
   void Describe(V& v) { v("m_LanguageCode", m_LanguageCode); }
 
-  // Takes the enabled languages and switches its object off when its own is not
-  // among them.
+  // Connects to its button, takes the enabled languages and switches its object
+  // off when its own is not among them.
   void Awake() override;
   // The button's click: switches the language unless it is already current.
   void ButtonPress();

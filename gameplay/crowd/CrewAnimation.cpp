@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
@@ -10,7 +11,6 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "gameplay/crowd/CrowdMember.h"
-#include "gameplay/crowd/PresentationSeams.h"
 
 ENG_ENUM_NAMES(cCrewAnimation::eAnimationType,
                {{cCrewAnimation::eAnimationType::HUMAN, "HUMAN"},
@@ -28,13 +28,14 @@ ENG_COMPONENT(cCrewAnimation);
 
 void cCrewAnimation::Awake() {
   // The animator is found once, before the first enable sets its animation set.
-  if (eng::GameObject* go = m_Animator.Get()) m_AnimatorParams = go->GetComponentInChildren<iAnimatorParameters>(true);
-  if (!m_AnimatorParams) m_AnimatorParams = GetGameObject().GetComponentInChildren<iAnimatorParameters>(true);
-  m_AnimatorOwner = dynamic_cast<eng::Component*>(m_AnimatorParams);
+  eng::Animator* animator = nullptr;
+  if (eng::GameObject* go = m_Animator.Get()) animator = go->GetComponentInChildren<eng::Animator>(true);
+  if (!animator) animator = GetGameObject().GetComponentInChildren<eng::Animator>(true);
+  m_AnimatorRef = animator;
 }
 
 void cCrewAnimation::OnEnable() {
-  if (m_AnimatorParams && m_AnimatorOwner) m_AnimatorParams->SetInteger(kAnimationType, static_cast<int>(m_AnimationType));
+  if (eng::Animator* a = m_AnimatorRef.Get()) a->SetInteger(kAnimationType, static_cast<int>(m_AnimationType));
 }
 
 void cCrewAnimation::Start() {
@@ -45,19 +46,27 @@ void cCrewAnimation::Start() {
     m_CrowdMember = GetComponent<cCrowdMember>();
     if (!m_CrowdMember) eng::Log::Error("CrowdMember not found for member!");
   }
-  // Logged once per character, not at every pooled reuse: until the animation room hangs
-  // animators on the figures this is every character.
-  if (!m_AnimatorParams || !m_AnimatorOwner) eng::Log::Error("Animator is not assigned!");
-  else m_AnimatorParams->SetInteger(kAnimationType, static_cast<int>(m_AnimationType));
+  // Logged once per character, not at every pooled reuse.
+  eng::Animator* a = m_AnimatorRef.Get();
+  if (!a) {
+    eng::Log::Error("Animator is not assigned!");
+  } else {
+    a->SetInteger(kAnimationType, static_cast<int>(m_AnimationType));
+    // Figures that start together would swing their limbs in lockstep: each starts its
+    // cycle at its own point, from its id (no draw from the game's random source).
+    const uint32_t h = static_cast<uint32_t>(GetGameObject().InstanceId()) * 2654435761u;
+    if (a->Controller()) a->Play(a->CurrentStateName(), static_cast<float>(h >> 8) / float(1u << 24));
+  }
   m_PreviousPosition = GetTransform().Position();
 }
 
 void cCrewAnimation::SetCarrying(bool carry) {
-  if (m_AnimatorParams && m_AnimatorOwner) m_AnimatorParams->SetBool(kCarrying, carry);
+  if (eng::Animator* a = m_AnimatorRef.Get()) a->SetBool(kCarrying, carry);
 }
 
 void cCrewAnimation::Update() {
-  if (!m_AnimatorParams || !m_AnimatorOwner) return;
+  eng::Animator* animator = m_AnimatorRef.Get();
+  if (!animator) return;
   const float dt = eng::Time::DeltaTime();
   float target = 0.0f;
   const float full = m_MaxLeaderSpeed != 0.0f ? m_MaxLeaderSpeed : 1.0f;
@@ -71,5 +80,5 @@ void cCrewAnimation::Update() {
   target = std::clamp(target, 0.0f, 1.0f);
   if (std::isnan(m_CurrentMoveSpeed)) m_CurrentMoveSpeed = 0.0f;
   m_CurrentMoveSpeed += (target - m_CurrentMoveSpeed) * std::clamp(dt * m_LerpSpeed, 0.0f, 1.0f);
-  m_AnimatorParams->SetFloat(kMoveSpeed, m_CurrentMoveSpeed);
+  animator->SetFloat(kMoveSpeed, m_CurrentMoveSpeed);
 }

@@ -2,15 +2,16 @@
 // cCrewAnimation: drives a character's animator from how fast it moves, for the leader (its
 // rigid body's speed) and for members (distance moved per frame), smoothed, as "MoveSpeed"
 // in [0, 1] where m_MaxLeaderSpeed is a full run. Works without an animator (logs once).
+// The characters' controller (assets/anim/characters/CharacterController.json) blends
+// idle, walk and run by "MoveSpeed" and holds the carry pose while "Carrying" is set.
 
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
-namespace eng { class GameObject; class Rigidbody; }
+namespace eng { class Animator; class GameObject; class Rigidbody; }
 class cCrowdMember;
-class iAnimatorParameters;
 
 class cCrewAnimation : public eng::Component {
  public:
@@ -23,7 +24,7 @@ class cCrewAnimation : public eng::Component {
   static constexpr const char* kCarrying = "Carrying";
 
   // ---- editor-set
-  eng::Ref<eng::GameObject> m_Animator;  // object with iAnimatorParameters; else searched below
+  eng::Ref<eng::GameObject> m_Animator;  // object with the eng::Animator; else searched below
   eAnimationType m_AnimationType = eAnimationType::HUMAN;
   bool m_IsPlayer = false;
   float m_LerpSpeed = 10.0f;      // [Unit: 1/s]
@@ -46,8 +47,7 @@ class cCrewAnimation : public eng::Component {
   }
 
  private:
-  iAnimatorParameters* m_AnimatorParams = nullptr;
-  eng::Ref<eng::Component> m_AnimatorOwner;
+  eng::Ref<eng::Animator> m_AnimatorRef;
   eng::Rigidbody* m_Rigidbody = nullptr;
   cCrowdMember* m_CrowdMember = nullptr;
   float m_CurrentMoveSpeed = 0.0f;

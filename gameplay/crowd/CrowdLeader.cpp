@@ -12,6 +12,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/RenderComponents.h"
 #include "foundation/Main.h"
 #include "foundation/config/RegisterConfigurations.h"
 #include "gameplay/crowd/PresentationSeams.h"
@@ -20,6 +21,7 @@
 #include "gameplay/level/LevelObject.h"
 #include "gameplay/run/PrototypeGameManager.h"
 #include "gameplay/run/RunServices.h"
+#include "gameplay/visual/GameVisuals.h"
 
 ENG_COMPONENT(cCrowdLeader);
 
@@ -53,6 +55,7 @@ void cCrowdLeader::Awake() {
   m_CharacterSpeed = kStartSpeed;
   m_DisableMovement = false;
   PlayerLeaderRef() = this;
+  cGameVisuals::Created(GetGameObject());
   // The crowd walks around and into its leader: kinematic characters would shove the
   // leader's body about. Triggers that must see characters stay off the leader's layer.
   const int member = eng::Layers::NameToLayer("CrowdMember");
@@ -100,10 +103,31 @@ iParticleEffect* cCrowdLeader::Dust() const {
 }
 
 void cCrowdLeader::SetSpeed(float speed) {
-  if (speed > m_CharacterSpeed && m_CharacterSpeed != 0.0f && InGameplay())
+  const bool levelUp = speed > m_CharacterSpeed && m_CharacterSpeed != 0.0f && InGameplay();
+  if (levelUp)
     if (eng::GameObject* popup = m_SpeedPopUp.Get())
       if (auto* anim = popup->GetComponent<iAnimatorParameters>()) anim->SetTrigger("Play");
   m_CharacterSpeed = speed;
+  if (levelUp) OnLevelUpFeedback.Raise();
+}
+
+void cCrowdLeader::OnLevelWin() {
+  m_FaceCamera = true;
+  OnWinFeedback.Raise();
+}
+
+void cCrowdLeader::LateUpdate() {
+  if (!m_FaceCamera || !m_DisableMovement) return;
+  const eng::CameraComponent* camera = eng::CameraComponent::Main();
+  if (!camera) return;
+  glm::vec3 to = camera->GetTransform().Position() - GetTransform().Position();
+  to.y = 0.0f;
+  if (glm::length(to) < 1e-3f) return;
+  // Turns round in about a third of a second, as the members do when they stop.
+  const float f = std::clamp(eng::Time::DeltaTime() * 8.0f, 0.0f, 1.0f);
+  const glm::quat q = glm::slerp(GetTransform().Rotation(), LookAlong(to), f);
+  if (m_CharacterRigidbody) m_CharacterRigidbody->SetRotation(q);
+  GetTransform().SetRotation(q);
 }
 
 void cCrowdLeader::SetSpeedBoost(bool active, float speed) {
@@ -143,6 +167,7 @@ void cCrowdLeader::OnRestart() {
     else GetTransform().SetPosition(p);
   }
   m_DisableMovement = false;
+  m_FaceCamera = false;
   if (const cLevelObject* data = lm ? lm->CurrentLevelData.get() : nullptr)
     SetSpeed(data->GetPlayerLevelSettings(0).m_Speed);
   if (iParticleEffect* d = Dust()) d->Play(true);

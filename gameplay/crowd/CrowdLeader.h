@@ -12,6 +12,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 
 namespace eng { class GameObject; class Rigidbody; }
@@ -40,6 +41,11 @@ class cCrowdLeader : public eng::Component {
   bool MovementDisabled() const { return m_DisableMovement; }
   glm::vec3 Velocity() const;
 
+  // ---- presentation
+  eng::Event<> OnLevelUpFeedback;  // a join made the leader faster during play
+  eng::Event<> OnWinFeedback;      // the level is won (the leader turns to the camera)
+  bool FacingCamera() const { return m_FaceCamera; }
+
   void SetSpeed(float speed);
   // Fever boost: CharacterSpeed x speed, kept inside the level's fever boost bounds.
   void SetSpeedBoost(bool active, float speed);
@@ -47,11 +53,14 @@ class cCrowdLeader : public eng::Component {
   void SetInput(float x, float y);
   void SetDisabled(bool disabled);
   void OnRestart();
+  // The level is won: the leader turns round to face the camera and plays its win feedback.
+  void OnLevelWin();
   // One physics step of t seconds (FixedUpdate calls it during GAMEPLAY).
   void MoveStep(float t);
 
   void Awake() override;
   void FixedUpdate() override;
+  void LateUpdate() override;
   void OnDestroy() override;
 
   template <class V> void Describe(V& v) {
@@ -69,6 +78,7 @@ class cCrowdLeader : public eng::Component {
   eng::Rigidbody* m_CharacterRigidbody = nullptr;
   glm::vec3 m_Movement{0.0f};
   bool m_DisableMovement = false;
+  bool m_FaceCamera = false;
   bool m_FilledServices = false;
   bool m_HoldsPhysics = false;
 };

@@ -17,6 +17,7 @@
 #include "gameplay/crowd/PresentationSeams.h"
 #include "gameplay/level/CharacterUnit.h"
 #include "gameplay/level/LevelManager.h"
+#include "gameplay/visual/GameVisuals.h"
 
 ENG_COMPONENT(cCrowdMember);
 ENG_COMPONENT(cHat);
@@ -57,6 +58,7 @@ void cCrowdMember::Awake() {
   if (eng::GameObject* body = FindActiveNamed(GetTransform(), kBodyChild)) m_JoinFlashTarget = body;
   else eng::Log::Error(ToString() + ": no active \"Body\" mesh below the member; the join flash is skipped");
   if (cHat* hat = GetGameObject().GetComponentInChildren<cHat>(true)) m_HatObject = &hat->GetGameObject();
+  cGameVisuals::Created(GetGameObject());
 }
 
 void cCrowdMember::OnDisable() {

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "gameplay/visual/GameVisuals.h"
 
 ENG_COMPONENT(cIslandLayout);
 
@@ -23,3 +24,5 @@ void cIslandLayout::OnFieldsLoaded() {
     eng::Log::Error(GetGameObject().Name() + " (cIslandLayout): the island outline needs at least 3 points, has " +
                     std::to_string(m_Outline.size()));
 }
+
+void cIslandLayout::Awake() { cGameVisuals::Created(GetGameObject()); }

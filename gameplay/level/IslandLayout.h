@@ -74,6 +74,7 @@ class cIslandLayout : public eng::Component {
   // True for a point strictly inside the outline (x/z only).
   bool ContainsPoint(const glm::vec2& p) const;
   void OnFieldsLoaded() override;
+  void Awake() override;
 
   template <class V> void Describe(V& v) {
     v("m_Outline", m_Outline);

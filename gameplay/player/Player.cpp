@@ -169,6 +169,7 @@ void cPlayer::AddStartingMembers() {
 void cPlayer::OnLevelComplete() {
   if (const cCrowdMovement* crowd = CrowdMovement())
     for (cCrowdMember* m : crowd->AllCrowdMembers()) m->OnLevelWin();
+  if (cCrowdLeader* leader = cCrowdLeader::PlayerLeader()) leader->OnLevelWin();
 }
 
 // ------------------------------------------------------------------ each frame

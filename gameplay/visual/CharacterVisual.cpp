@@ -8,12 +8,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialLibrary.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshBuilders.h"
 #include "gameplay/crowd/CrowdMember.h"
+#include "gameplay/visual/FigurePose.h"
 
 ENG_COMPONENT(cCharacterVisual);
 
@@ -89,7 +91,28 @@ sLook& LookFor(const cCharacterUnit::sFigure& f, bool hat) {
 const std::vector<cCharacterVisual*>& cCharacterVisual::All() { return Registry().visuals; }
 size_t cCharacterVisual::LookCount() { return Registry().looks.size(); }
 
-void cCharacterVisual::Awake() { m_Member = GetGameObject().GetComponent<cCrowdMember>(); }
+void cCharacterVisual::Awake() {
+  m_Member = GetGameObject().GetComponent<cCrowdMember>();
+  m_Pose = GetGameObject().GetComponent<cFigurePose>();
+}
+
+void cCharacterVisual::Flash(float seconds) {
+  m_FlashStart = eng::Time::TimeSinceStart();
+  m_FlashLength = seconds;
+}
+
+eng::InstanceData cCharacterVisual::Instance() const {
+  eng::InstanceData d{GetTransform().LocalToWorldMatrix(), Figure().m_BodyColour};
+  if (m_FlashLength > 0.0f) {
+    const float t = static_cast<float>(eng::Time::TimeSinceStart() - m_FlashStart) / m_FlashLength;
+    if (t >= 0.0f && t < 1.0f) d.colour = glm::mix(d.colour, glm::vec4(1.0f), 0.8f * (1.0f - t));
+  }
+  if (const cFigurePose* pose = m_Pose.Get()) {
+    d.pose = glm::radians(pose->m_Limbs);
+    if (pose->m_Bob != 0.0f) d.model = glm::translate(d.model, glm::vec3(0.0f, pose->m_Bob * std::max(Figure().m_Height, 0.1f), 0.0f));
+  }
+  return d;
+}
 
 void cCharacterVisual::OnEnable() { Registry().visuals.push_back(this); }
 
@@ -125,10 +148,16 @@ void cCharacterVisual::Collect(eng::DrawList& list, bool shadows) {
   for (const cCharacterVisual* v : r.visuals) {
     if (!v->Visible()) continue;
     const cCharacterUnit::sFigure& f = v->Figure();
-    sLook& look = LookFor(f, v->HatShown());
+    const bool hat = v->HatShown();
+    if (!v->m_Look || v->m_LookFigure != &f || v->m_LookHat != hat) {
+      v->m_Look = &LookFor(f, hat);
+      v->m_LookFigure = &f;
+      v->m_LookHat = hat;
+    }
+    sLook& look = *static_cast<sLook*>(v->m_Look);
     const eng::Transform& t = v->GetTransform();
     look.layer = static_cast<uint32_t>(v->GetGameObject().Layer());
-    look.instances.push_back({t.LocalToWorldMatrix(), f.m_BodyColour});
+    look.instances.push_back(v->Instance());
     if (shadows && v->m_CastShadow) {
       const glm::vec3 p = t.Position();
       const float s = v->m_ShadowRadius * std::max(f.m_Height, 0.1f) * std::max(t.LossyScale().x, 0.01f);

@@ -7,7 +7,8 @@
 // cCrowdMember), or m_Figure when the object has no type (the leader). Body and
 // limbs take the figure's body colour per instance; the hat shows while the
 // member's cHat object is active; nothing is drawn while its visuals container is
-// hidden (fever characters).
+// hidden (fever characters). The figure stands in the pose of the object's cFigurePose
+// (what its animator writes), if it has one.
 
 #include <cstdint>
 #include <memory>
@@ -23,6 +24,7 @@
 
 namespace eng { class Material; class Mesh; }
 class cCrowdMember;
+class cFigurePose;
 
 class cCharacterVisual : public eng::Component {
  public:
@@ -44,6 +46,11 @@ class cCharacterVisual : public eng::Component {
   bool Visible() const;
   bool HatShown() const;
 
+  // A short white flash of the body (a character joining the crowd).
+  void Flash(float seconds = 0.3f);
+  // The instance values this figure is drawn with: transform, colour and pose.
+  eng::InstanceData Instance() const;
+
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
@@ -56,4 +63,12 @@ class cCharacterVisual : public eng::Component {
 
  private:
   eng::Ref<cCrowdMember> m_Member;
+  eng::Ref<cFigurePose> m_Pose;
+  double m_FlashStart = -1.0;  // [Unit: s] scaled time
+  float m_FlashLength = 0.0f;
+  // The look last drawn and what chose it: a look is found by its key only when the
+  // figure or the hat changes, not every frame.
+  mutable void* m_Look = nullptr;
+  mutable const cCharacterUnit::sFigure* m_LookFigure = nullptr;
+  mutable bool m_LookHat = false;
 };

@@ -1,9 +1,12 @@
 #pragma once
 // cGameVisuals: the main scene's presentation glue (one, on the "Visuals" object).
 //
+// Characters (cCrowdMember, cCrowdLeader) and islands (cIslandLayout) get their look (a
+// cCharacterVisual or a cIslandVisual) once: those that exist when the visuals wake are
+// found by one scan, later ones announce themselves when they are created (Created) and
+// are given their look in the next LateUpdate. Nothing scans the world per frame: that
+// scan was most of a frame's cost with a few hundred pooled characters.
 // Each frame, late:
-//   - characters (cCrowdMember, cCrowdLeader) and islands (cIslandLayout) that have
-//     no look yet get one: a cCharacterVisual or a cIslandVisual is added to them;
 //   - the camera rig is given the player's leader to follow while nothing else has
 //     set its target (the player object will do that itself once it exists);
 // and while the render system fills its draw list it adds the islands, the figures
@@ -14,9 +17,12 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Object.h"
+
+#include <vector>
 #include "gameplay/level/CharacterUnit.h"
 
-namespace eng { class DrawList; class RenderSystem; }
+namespace eng { class DrawList; class GameObject; class RenderSystem; }
 
 class cGameVisuals : public eng::Component {
  public:
@@ -24,8 +30,11 @@ class cGameVisuals : public eng::Component {
   cCharacterUnit::sFigure m_LeaderFigure;
   bool m_FollowPlayerLeader = true;
 
-  // Adds looks to objects that lack one (LateUpdate calls it; tests call it).
+  // Adds looks to every object that lacks one (Awake calls it; tests call it).
   void AttachVisuals();
+  // A character or island was created: the visuals alive (if any) give it a look late
+  // this frame. Called by the characters' and islands' creation call-backs.
+  static void Created(eng::GameObject& go);
   // What the render system's collection step runs.
   static void CollectInto(eng::DrawList& list);
 
@@ -40,6 +49,9 @@ class cGameVisuals : public eng::Component {
   }
 
  private:
+  void AttachTo(eng::GameObject& go);
+
+  std::vector<eng::Ref<eng::GameObject>> m_Pending;
   eng::RenderSystem* m_System = nullptr;
   eng::EventToken m_Token = 0;
 };

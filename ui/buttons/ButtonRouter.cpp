@@ -18,6 +18,7 @@
 #include "ui/buttons/ButtonActions.h"
 #include "ui/pages/UIManager.h"
 #include "ui/popups/PopupManager.h"
+#include "ui/screens/settings/SettingsScreen.h"
 #include "ui/state/GameManager.h"
 
 namespace {
@@ -58,6 +59,11 @@ cGameManager* Game(eButton id, const cButton* button) {
   cGameManager* gm = Main::GameManager.Get();
   if (!gm) eng::Log::Warning("Button " + Who(id, button) + ": no app state machine; nothing happens");
   return gm;
+}
+
+// The settings page shows the switch that was just flipped.
+void RefreshSettings() {
+  if (cSettingsScreen* settings = Main::SettingsScreen.Get()) settings->Refresh();
 }
 
 // Flips one of the player's on/off settings; the new value, or none without a record.
@@ -102,6 +108,7 @@ void cButton::RunAction(eButton id, cButton* button) {
       break;
 
     case eButton::SETTINGS_SCREEN_LEAVE:
+      if (cSettingsScreen* settings = Main::SettingsScreen.Get()) settings->TryApplyQualityChanges();
       if (cGameManager* gm = Game(id, button)) gm->StartStateAfterAds("Settings", eState::TITLE_SCREEN);
       Hide(ePage::SETTINGS_SCREEN);
       break;
@@ -109,11 +116,13 @@ void cButton::RunAction(eButton id, cButton* button) {
     case eButton::TOGGLE_MUSIC:
       if (const auto disabled = FlipPlayerSetting(ePlayerSettings::PLAYER_HAS_DISBLED_AUDIO))
         if (IButtonSound* sound = cButtonActions::Sound()) sound->ToggleMusicGlobal(!*disabled);
+      RefreshSettings();
       break;
 
     case eButton::TOGGLE_SFX:
       if (const auto disabled = FlipPlayerSetting(ePlayerSettings::PLAYER_HAS_DISBLED_SFX))
         if (IButtonSound* sound = cButtonActions::Sound()) sound->ToggleSoundsGlobal(!*disabled);
+      RefreshSettings();
       break;
 
     case eButton::SETTINGS_TOGGLE_BATTERY_SAVER: {
@@ -121,12 +130,14 @@ void cButton::RunAction(eButton id, cButton* button) {
       if (!eng::Prefs::HasKey(key)) eng::Prefs::SetInt(key, 0);
       eng::Prefs::SetInt(key, eng::Prefs::GetInt(key) == 0 ? 1 : 0);
       if (cQualityManager* quality = Main::QualityManager.Get()) quality->UpdateTargetFrameRate();
+      RefreshSettings();
       break;
     }
 
     case eButton::SETTINGS_HAPTICS_TOGGLE:
       if (const auto disabled = FlipPlayerSetting(ePlayerSettings::PLAYER_HAS_HAPTIC_DISABLED))
         if (IButtonHaptics* haptics = cButtonActions::Haptics()) haptics->ToggleHaptic(*disabled);
+      RefreshSettings();
       break;
 
     case eButton::SHOW_PRIVACY_POLICY: Ventrix::Privacy::PrivacyHelper::PerformPrivacyButtonAction(); break;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -283,6 +285,43 @@ TEST_F(AnimatorTest, FieldsLoadFromJsonOnAComponent) {
 
 // ---------------------------------------------------------------- load errors
 
+// Two looping ramps of x, 0 -> 1 over 1 s and 0 -> 10 over 3 s, blended by "Speed" from 0 to 1.
+TEST_F(AnimatorTest, BlendStateMixesTwoMotionsOnOneCycle) {
+  test::WriteFile(dir / "Short.json", R"({"type": "AnimationClip", "length": 1, "loop": true,
+    "curves": [{"property": "Transform.localPosition.x", "curve": {"tangents": "Linear",
+                "keys": [{"time": 0, "value": 0}, {"time": 1, "value": 1}]}}]})");
+  test::WriteFile(dir / "Long.json", R"({"type": "AnimationClip", "length": 3, "loop": true,
+    "curves": [{"property": "Transform.localPosition.x", "curve": {"tangents": "Linear",
+                "keys": [{"time": 0, "value": 0}, {"time": 3, "value": 10}]}}]})");
+  test::WriteFile(dir / "Blend.json", R"({"type": "AnimatorController",
+    "parameters": [{"name": "Speed", "type": "Float"}],
+    "states": [{"name": "Move", "blendParameter": "Speed",
+                "blend": [{"clip": "Short.json", "threshold": 0}, {"clip": "Long.json", "threshold": 1}]}]})");
+  Animator* a = Make("Blend.json");
+  auto x = [&] { return a->GetTransform().LocalPosition().x; };
+
+  a->SetFloat("Speed", 0.5f);  // half way: a 2 s cycle
+  a->Update(1.0f);
+  EXPECT_NEAR(a->NormalizedTime(), 0.5f, 1e-5f);
+  EXPECT_NEAR(x(), 0.5f * 0.5f + 0.5f * 5.0f, 1e-4f);
+  // A new speed keeps the place in the cycle: only the mix changes.
+  a->SetFloat("Speed", 1.0f);
+  a->Update(0.0f);
+  EXPECT_NEAR(a->NormalizedTime(), 0.5f, 1e-5f);
+  EXPECT_NEAR(x(), 5.0f, 1e-4f);
+  a->Update(1.5f);  // half of the 3 s cycle: back to its start
+  EXPECT_NEAR(x(), 0.0f, 1e-3f);
+  // Outside the thresholds the nearest motion plays alone; NaN counts as the lowest.
+  struct Case { float speed; float expected; } cases[] = {{2.0f, 10.0f / 3.0f}, {-1.0f, 1.0f / 3.0f}, {std::nanf(""), 1.0f / 3.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.speed);
+    a->Play("Move", 1.0f / 3.0f);
+    a->SetFloat("Speed", c.speed);
+    a->Update(0.0f);
+    EXPECT_NEAR(x(), c.expected, 1e-4f);
+  }
+}
+
 struct LoadErrorCase {
   const char* name;
   const char* controller;
@@ -334,6 +373,16 @@ INSTANTIATE_TEST_SUITE_P(
                       "states[0].clip: Bad.json: AnimationClip.events[0].time: 2 is outside the clip"},
         LoadErrorCase{"SpeedParameterType", STATE(R"({"name": "A", "clip": "Ok.json", "speedParameter": "T"})"),
                       "states[0].speedParameter: no Float parameter named \"T\""},
+        LoadErrorCase{"BlendParameterType",
+                      STATE(R"({"name": "A", "blendParameter": "T", "blend": [{"clip": "Ok.json", "threshold": 0}]})"),
+                      "states[0].blendParameter: no Float parameter named \"T\""},
+        LoadErrorCase{"BlendThresholdsFall",
+                      STATE(R"({"name": "A", "blendParameter": "F", "blend": [{"clip": "Ok.json", "threshold": 1},
+                                                                              {"clip": "Ok.json", "threshold": 1}]})"),
+                      "states[0].blend[1].threshold: thresholds must rise"},
+        LoadErrorCase{"BlendAndClip",
+                      STATE(R"({"name": "A", "clip": "Ok.json", "blendParameter": "F", "blend": [{"clip": "Ok.json"}]})"),
+                      "states[0].clip: a blend state takes its clips from \"blend\""},
         LoadErrorCase{"BadParameterType",
                       R"({"type": "AnimatorController", "parameters": [{"name": "P", "type": "Vector"}], "states": [{"name": "A"}]})",
                       "parameters[0].type: unknown value \"Vector\""},

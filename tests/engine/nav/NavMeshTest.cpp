@@ -7,6 +7,8 @@
 
 #include <glm/geometric.hpp>
 
+#include <memory>
+
 namespace {
 
 using namespace eng;
@@ -206,3 +208,33 @@ TEST(NavMeshBuild, BadInputIsRefusedWithALoggedReason) {
 }
 
 }  // namespace
+
+TEST(NavMeshBuild, ARepeatedBuildIsTheSameMeshAndOwnsItsData) {
+  NavMeshInput walled = NavShapes::Flat(10.0f);
+  walled.AddBox({-0.5f, 0.0f, -10.5f}, {0.5f, 2.0f, 6.0f});
+  NavMeshInput open = NavShapes::Flat(10.0f);
+  const glm::vec3 a{-5, 0, 0}, b{5, 0, 0};
+
+  auto first = std::make_unique<NavMesh>();
+  const NavBuildResult built = first->Build(walled);
+  ASSERT_TRUE(built);
+  const float length = first->FindPath(a, b).Length();
+  first->SetAreaEnabled(0, false);  // must not leak into the next mesh of the same input
+
+  NavMesh again;  // the same input again: the same mesh, every area on
+  const NavBuildResult reused = again.Build(walled);
+  ASSERT_TRUE(reused);
+  EXPECT_EQ(reused.polygons, built.polygons);
+  first.reset();  // the reused mesh has its own copy of the data
+  EXPECT_TRUE(again.AreaEnabled(0));
+  EXPECT_NEAR(again.FindPath(a, b).Length(), length, 1e-4f);
+
+  // A changed input is built anew: no wall, a straight path.
+  ASSERT_TRUE(again.Build(open));
+  EXPECT_NEAR(again.FindPath(a, b).Length(), 10.0f, 0.05f);
+  // And a changed setting too: wider agents keep further from the edge.
+  NavBuildSettings wide;
+  wide.agentRadius = 1.5f;
+  ASSERT_TRUE(again.Build(open, wide));
+  EXPECT_LT(again.Bounds().max.x, 10.0f - 1.4f);
+}

@@ -162,6 +162,29 @@ TEST(Builders, CharacterStandsOnTheGroundAndOnlyClothesTakeTheTint) {
   EXPECT_GT(kept, 0);
 }
 
+TEST(Builders, CharacterLimbsCarryTheirLimbAndAScaledPivot) {
+  meshes::CharacterDesc d;
+  d.height = 2.0f;
+  const MeshData m = meshes::Character(d);
+  // code = the limb (1, 2 legs; 3, 4 arms), fraction x 10 = pivot height; the head has none.
+  std::map<int, std::set<float>> pivots;
+  float headLow = 1e9f;
+  for (size_t i = 0; i < m.VertexCount(); ++i) {
+    const float code = std::floor(m.uv1[i].y + 1e-4f);
+    if (code < 1.0f) {
+      if (m.colours[i] == d.skinColour) headLow = std::min(headLow, m.positions[i].y);
+      continue;
+    }
+    pivots[int(code)].insert(std::round((m.uv1[i].y - code) * 1000.0f) / 100.0f);
+    // A leg lies below its hip, an arm below its shoulder.
+    EXPECT_LE(m.positions[i].y, (m.uv1[i].y - code) * 10.0f + 0.05f);
+  }
+  ASSERT_EQ(pivots.size(), 4u);
+  for (int leg : {1, 2}) EXPECT_EQ(pivots[leg], std::set<float>{0.68f});  // 0.34 x 2
+  for (int arm : {3, 4}) EXPECT_EQ(pivots[arm], std::set<float>{1.32f});  // 0.66 x 2
+  EXPECT_GE(headLow, 1.3f);  // the head, above the shoulders, is not part of an arm
+}
+
 TEST(MeshData, ValidateAndAppend) {
   MeshData bad;
   bad.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};

@@ -119,9 +119,9 @@ TEST(AICrowd, RemovingSomeoneTheCrowdDoesNotHoldChangesNothing) {
 TEST(AICrowd, SurplusCharactersGoBackToTheirPool) {
   CrowdRig rig;
   eng::LogCapture log;
-  cAICrowd* ai = rig.Spawn("Villager", 40);
+  cAICrowd* ai = rig.Spawn("Villager", 160);
   const int listed = ai->MemberCount();
-  ASSERT_LT(listed, 39);
+  ASSERT_LT(listed, 159);
   const auto active = rig.ActiveOfType("Villager");
   int inAI = 0;
   for (cCrowdAI* c : active) {

@@ -4,11 +4,13 @@
 
 #include <map>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "gameplay/crowd/CrewAnimation.h"
 #include "gameplay/crowd/PresentationSeams.h"
+#include "gameplay/visual/FigurePose.h"
 #include "tests/gameplay/crowd/CrowdTestRig.h"
 
 namespace {
@@ -35,6 +37,7 @@ class ParticleProbe final : public eng::Component, public iParticleEffect {
   void Stop(bool) override { playing = false; }
   void Clear(bool) override {}
   bool IsAlive(bool) const override { return playing; }
+  void Simulate(float, bool) override {}
   template <class V> void Describe(V&) {}
 };
 
@@ -225,28 +228,59 @@ TEST(CrowdMember, WinTurnsTowardsTheCamera) {
 TEST(CrewAnimation, DrivesMoveSpeedAndWorksWithoutAnAnimator) {
   CrowdTestRig rig;
   {
+    // A shipped character has its animator: no error, and its limbs swing as it walks.
     eng::LogCapture log;
     cCrowdMember* m = rig.Character();
     rig.Frames(1);
+    EXPECT_FALSE(log.Contains("Animator is not assigned!", eng::LogLevel::Error));
+    const cFigurePose* pose = m->GetComponent<cFigurePose>();
+    ASSERT_NE(pose, nullptr);
+    m->SetDestination({3, 0, 14});
+    m->SetSpeed(4.0f, false);
+    rig.Frames(30);
+    const glm::vec4 a = pose->m_Limbs;
+    rig.Frames(12);
+    const glm::vec4 b = pose->m_Limbs;
+    EXPECT_GT(glm::distance(a, b), 5.0f);
+    EXPECT_GT(std::abs(a.x - a.y) + std::abs(b.x - b.y), 5.0f);  // the legs swing apart
+  }
+  {
+    // A character really built without one says so, and walks all the same.
+    eng::LogCapture log;
+    auto* go = rig.world.CreateGameObject("Bare");
+    go->SetActive(false);
+    go->AddComponent<cCrewAnimation>();
+    go->AddComponent<eng::NavMeshAgent>();
+    auto* m = go->AddComponent<cCrowdMember>();
+    go->SetActive(true);
+    rig.Frames(1);
     EXPECT_TRUE(log.Contains("Animator is not assigned!", eng::LogLevel::Error));
     m->SetDestination({3, 0, 3});
-    rig.Frames(5);  // no animator: nothing to drive, nothing breaks
+    rig.Frames(5);
   }
   auto* go = rig.world.CreateGameObject("Figure");
   go->SetActive(false);
-  auto* probe = go->AddComponent<AnimatorProbe>();
+  eng::AnimatorParameter speed{"MoveSpeed", eng::AnimatorParameterType::Float};
+  eng::AnimatorParameter type{"AnimationType", eng::AnimatorParameterType::Int};
+  eng::AnimatorParameter carrying{"Carrying", eng::AnimatorParameterType::Bool};
+  eng::AnimatorState idle;
+  idle.name = "Idle";
+  auto* animator = go->AddComponent<eng::Animator>();
+  animator->SetController(eng::AnimatorController::Create({speed, type, carrying}, {idle}, "Idle"));
   auto* anim = go->AddComponent<cCrewAnimation>();
   anim->m_AnimationType = cCrewAnimation::eAnimationType::GORILLA;
   go->AddComponent<eng::NavMeshAgent>();
   go->AddComponent<cCrowdMember>();
   go->SetActive(true);
   rig.Frames(1);
-  EXPECT_EQ(probe->ints["AnimationType"], 7);
+  EXPECT_EQ(animator->GetInteger("AnimationType"), 7);
   go->GetComponent<cCrowdMember>()->SetDestination({20, 0, 0});
   go->GetComponent<cCrowdMember>()->SetSpeed(5.0f, false);
   rig.Frames(60);
-  EXPECT_GT(probe->floats["MoveSpeed"], 0.5f);
-  EXPECT_LE(probe->floats["MoveSpeed"], 1.0f);
+  EXPECT_GT(animator->GetFloat("MoveSpeed"), 0.5f);
+  EXPECT_LE(animator->GetFloat("MoveSpeed"), 1.0f);
+  anim->SetCarrying(true);
+  EXPECT_TRUE(animator->GetBool("Carrying"));
 }
 
 }  // namespace

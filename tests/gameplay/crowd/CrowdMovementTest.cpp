@@ -18,7 +18,7 @@ constexpr const char* kNoPlace = "Failed to find a valid position for the member
 float Flat(const glm::vec3& v) { return std::hypot(v.x, v.z); }
 
 // Every listed place keeps the ring rules: outside the leader's buffer, inside the radius
-// searched, and two separation radii away from every other place.
+// searched, and the two members' separation radii away from every other place.
 void ExpectRingRules(const cCrowdMovement& crowd) {
   const auto members = crowd.AllCrowdMembers();
   std::vector<glm::vec3> offsets;
@@ -31,12 +31,15 @@ void ExpectRingRules(const cCrowdMovement& crowd) {
   }
   for (size_t i = 0; i < offsets.size(); ++i)
     for (size_t j = i + 1; j < offsets.size(); ++j)
-      EXPECT_GE(glm::distance(offsets[i], offsets[j]), 2.0f - 1e-4f) << i << " " << j;
+      EXPECT_GE(glm::distance(offsets[i], offsets[j]),
+                members[i]->SeparationRadius() + members[j]->SeparationRadius() - 1e-4f)
+          << i << " " << j;
 }
 
 TEST(CrowdFormation, FortyMembersKeepTheRingRulesAndEveryFailureWarns) {
   CrowdTestRig rig;
   auto members = rig.Characters(40);
+  for (cCrowdMember* m : members) m->m_SeparationRadius = 1.0f;  // 2 m between places
   eng::LogCapture log;
   int joined = 0, firstFailure = -1;
   for (int i = 0; i < 40; ++i) {

@@ -23,6 +23,7 @@ class PoolParticleProbe final : public eng::Component, public iParticleEffect {
   void Clear(bool) override { ++clears; }
   bool IsAlive(bool) const override { return framesLeft > 0; }
   void Update() override { if (framesLeft > 0) --framesLeft; }
+  void Simulate(float, bool) override {}
   template <class V> void Describe(V&) {}
 };
 
@@ -30,6 +31,10 @@ class PoolTrailProbe final : public eng::Component, public iTrailEffect {
  public:
   int clears = 0;
   void Clear() override { ++clears; }
+  float Time() const override { return 0.3f; }
+  void SetTime(float) override {}
+  void SetEmitting(bool) override {}
+  bool Emitting() const override { return true; }
   template <class V> void Describe(V&) {}
 };
 

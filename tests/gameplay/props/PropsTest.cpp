@@ -109,6 +109,7 @@ class BurstProbe final : public eng::Component, public iParticleEffect {
   void Update() override {
     if (framesLeft > 0) --framesLeft;
   }
+  void Simulate(float, bool) override {}
   template <class V> void Describe(V&) {}
 };
 ENG_COMPONENT(BurstProbe);
