@@ -1,4 +1,6 @@
 #include "app/App.h"
+
+#include "devtools/DevTools.h"
 #include "app/Bot.h"
 #include "app/Rendering.h"
 
@@ -139,6 +141,10 @@ bool App::Setup() {
   }
   // Windows have sound; headless runs only when asked (a test recording the mix).
   if (!m_options.headless || m_options.audio) eng::AudioDevice::Open();
+  devtools::Install();
+  if (!m_options.debugBar.empty())
+    devtools::Bar().OpenMenuBar(m_options.debugBar == "Console" ? eModes::Console
+                                : m_options.debugBar == "History" ? eModes::History : eModes::FPS_Graph);
   eng::services::PublisherSdk::Initialise();
   // The loading scene shows its progress bar and brings in the main scene; an
   // assets folder without one starts in the main scene.

@@ -1,5 +1,6 @@
 #include "app/Rendering.h"
 
+#include "devtools/DevTools.h"
 #include "engine/gui/Gui.h"
 #include "engine/gui/GuiAlertPresenter.h"
 #include "engine/platform/NativeAlertPresenter.h"
@@ -148,6 +149,7 @@ int RunWindow(const Options& options, eng::World& world, const FrameFn& frame, c
       if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST))
         world.ApplicationFocus(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
       if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12 && !e.key.repeat) screenshot = true;
+      if (e.type == SDL_KEYDOWN && !e.key.repeat && devtools::OnKey(e.key.keysym.sym)) continue;
       if (gui.ProcessEvent(e)) continue;  // a modal or a GUI window takes it
       OnSdlEvent(e);
     }
@@ -156,7 +158,9 @@ int RunWindow(const Options& options, eng::World& world, const FrameFn& frame, c
     frame(float(now - last));
     last = now;
     ++frames;
+    devtools::Tick();
     gui.BeginFrame();
+    devtools::OnGui();
     alerts->Draw();
     gui.EndFrame();
     if (screenshot) {
@@ -190,9 +194,21 @@ int RunScreenshot(const Options& options, eng::World& world, const FrameFn& fram
   g_drewWithGl = true;
   eng::Canvas::SetScreenSize({options.width, options.height});
   const long at = std::max(1L, options.atFrame);
+  // The developer bar draws over the offscreen frames only when asked for.
+  std::unique_ptr<eng::Gui> gui;
+  if (!options.debugBar.empty() && ctx->Window()) {
+    gui = std::make_unique<eng::Gui>(ctx->Window());
+    gui->SetDisplaySize(options.width, options.height);
+  }
   int rc = 1;
   for (long f = 1; f <= at && !quit(); ++f) {
     frame(options.fixedDt);
+    if (gui) {
+      devtools::Tick();
+      gui->BeginFrame();
+      devtools::OnGui();
+      gui->EndFrame();
+    }
     if (f == at) rc = Save(*ctx, options.screenshot) ? 0 : 1;
   }
   render.UseContext(nullptr);

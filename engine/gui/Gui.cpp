@@ -50,6 +50,11 @@ bool Gui::ProcessEvent(const SDL_Event& event) {
 void Gui::BeginFrame() {
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
+  if (m_displayW > 0 && m_displayH > 0) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(float(m_displayW), float(m_displayH));
+    io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
+  }
   ImGui::NewFrame();
 }
 

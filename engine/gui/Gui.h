@@ -19,11 +19,17 @@ class Gui {
   // the mouse), so the game should not see it.
   bool ProcessEvent(const SDL_Event& event);
   void BeginFrame();
+  // Offscreen the window is a stub: the GUI takes the framebuffer's size instead.
+  void SetDisplaySize(int width, int height) {
+    m_displayW = width;
+    m_displayH = height;
+  }
   // Draws what the frame built over the current framebuffer.
   void EndFrame();
 
  private:
   bool m_wantsInput = false;
+  int m_displayW = 0, m_displayH = 0;
 };
 
 }  // namespace eng

@@ -37,6 +37,7 @@ void cButton::OnSubmit() {
 
 bool cButton::ButtonPressed() {
   if (!cButtonActions::PassesGate(m_Button, this)) return false;
+  cButtonActions::NotifyPress(this);
   RunAction(m_Button, this);
   PlayFeedback(m_ButtonSoundOnPress);
   return true;

@@ -61,6 +61,7 @@ bool cButtonActions::PassesGate(eButton id, cButton* button) {
 void cButtonActions::Reset() {
   s_Handlers.clear();
   s_Gates.clear();
+  s_PressObserver = nullptr;
   s_Haptics = nullptr;
   s_Sound = nullptr;
 }

@@ -58,6 +58,12 @@ struct cButtonActions {
   // True unless a gate refuses the press.
   static bool PassesGate(eButton id, cButton* button);
 
+  // Sees every press that passed its gate, before its action (the action history).
+  static void SetPressObserver(Handler observer) { s_PressObserver = std::move(observer); }
+  static void NotifyPress(cButton* button) {
+    if (s_PressObserver) s_PressObserver(button);
+  }
+
   static void SetHaptics(IButtonHaptics* haptics) { s_Haptics = haptics; }
   static void SetSound(IButtonSound* sound) { s_Sound = sound; }
   static IButtonHaptics* Haptics() { return s_Haptics; }
@@ -68,6 +74,7 @@ struct cButtonActions {
  private:
   static inline std::map<eButton, Handler> s_Handlers;
   static inline std::map<eButton, Gate> s_Gates;
+  static inline Handler s_PressObserver;
   static inline IButtonHaptics* s_Haptics = nullptr;
   static inline IButtonSound* s_Sound = nullptr;
 };

@@ -1,0 +1,89 @@
+#include "devtools/DevTools.h"
+
+#include <chrono>
+#include <string>
+
+#include "devtools/adverts/AdDiagnostics.h"
+#include "devtools/history/UserHistoryManager.h"
+#include "devtools/skin/GUISkinSizeHelper.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "foundation/Main.h"
+#include "ui/buttons/Button.h"
+#include "ui/buttons/ButtonActions.h"
+
+namespace devtools {
+
+namespace {
+
+using Ventrix::Base::Helpers::cGuiSkin;
+using Ventrix::Base::Helpers::GUISkinSizeHelper;
+
+cIMGUIBar* g_bar = nullptr;
+cGuiSkin* g_skin = nullptr;
+GUISkinSizeHelper* g_skinScaler = nullptr;
+// The text scale the GUI itself sets up (engine/gui) for its alerts.
+constexpr float kGuiBaseScale = 2.0f;
+std::chrono::steady_clock::time_point g_last{};
+
+void Open(eModes mode) {
+  cIMGUIBar& bar = Bar();
+  if (bar.IsOpen() && bar.m_eCurrentMode == mode) return;
+  bar.OpenMenuBar(mode);
+}
+
+}  // namespace
+
+cIMGUIBar& Bar() {
+  // Made on first use and kept for the process: the bar holds no scene objects.
+  if (!g_bar) g_bar = new cIMGUIBar();
+  return *g_bar;
+}
+
+void Install() {
+  cButtonActions::Register(eButton::SHOW_DEBUG_INFO, [](cButton*) { Open(eModes::FPS_Graph); });
+  cButtonActions::Register(eButton::SHOW_DEBUG_MENU, [](cButton*) { Open(eModes::FPS_Graph); });
+  cButtonActions::Register(eButton::SHOW_DEBUG_VISUALISERS, [](cButton*) { Open(eModes::FPS_Graph); });
+  cButtonActions::Register(eButton::SHOW_DEBUG_CONSOLE, [](cButton*) { Open(eModes::Console); });
+  cButtonActions::Register(eButton::SHOW_DEBUG_HISTORY, [](cButton*) { Open(eModes::History); });
+  cButtonActions::Register(eButton::DEBUG_AD_LOCATIONS_TOGGLE, [](cButton*) {
+    if (cDebugAdLocationScreen* screen = Main::AdLocationsScreen.Get()) screen->Toggle();
+    else eng::Log::Warning("Consider adding the AdLocationScreen to the UIManager");
+  });
+  cButtonActions::SetPressObserver([](cButton* button) {
+    cUserHistoryManager* history = Main::UserHistoryManager.Get();
+    if (!history || !button) return;
+    history->LogMenu("Tap " + ButtonName(button->m_Button) + " (" + button->GetGameObject().Name() + ")");
+  });
+}
+
+bool OnKey(int sdlKey) {
+  if (sdlKey != kToggleKey) return false;
+  cIMGUIBar& bar = Bar();
+  if (bar.IsOpen()) bar.HideMenuBar();
+  else bar.OpenMenuBar(bar.m_eCurrentMode == eModes::Hide ? eModes::FPS_Graph : bar.m_eCurrentMode);
+  return true;
+}
+
+void Tick() {
+  const auto now = std::chrono::steady_clock::now();
+  const float real = g_last.time_since_epoch().count() ? std::chrono::duration<float>(now - g_last).count() : 0.0f;
+  g_last = now;
+  if (!g_bar || !g_bar->IsOpen()) return;
+  g_bar->Tick(real, real * eng::Time::TimeScale());
+}
+
+void OnGui() {
+  if (!g_bar || !g_bar->IsOpen()) return;
+  if (!g_skinScaler) {
+    g_skin = new cGuiSkin(cGuiSkin::MakeDefault());
+    g_skinScaler = new GUISkinSizeHelper(g_skin);
+  }
+  g_skinScaler->OnGUI();
+  g_skinScaler->Update(int(cIMGUIBar::ScreenWidth()), int(cIMGUIBar::ScreenHeight()));
+  g_bar->m_fFontScale = g_skinScaler->Scale() / kGuiBaseScale;
+  g_bar->OnGUI();
+}
+
+}  // namespace devtools
