@@ -224,13 +224,26 @@ void Label::PopulateMesh(MeshBuilder& mb) const {
   Font* regular = FaceFor(false);
   Font* boldFace = FaceFor(true);
   if (!boldFace) boldFace = regular;
-  for (const TextLayout::Glyph& g : lay.glyphs) {
-    Font* f = g.bold ? boldFace : regular;
-    const AtlasGlyph a = f->Glyph(g.cp, pixelSize);
-    if (!a.valid) continue;
-    const glm::vec2 lo = g.pen + a.offset * k;
-    mb.Quad(lo, lo + a.size * k, a.uvMin, a.uvMax, g.colour);
+  // Shadow, then the outline's eight offsets, then the face: later quads draw on top.
+  auto pass = [&](glm::vec2 offset, const glm::vec4* colour) {
+    for (const TextLayout::Glyph& g : lay.glyphs) {
+      Font* f = g.bold ? boldFace : regular;
+      const AtlasGlyph a = f->Glyph(g.cp, pixelSize);
+      if (!a.valid) continue;
+      const glm::vec2 lo = g.pen + a.offset * k + offset;
+      // Outline and shadow keep the glyph's own alpha, so a faded label fades whole.
+      const glm::vec4 c = colour ? glm::vec4(glm::vec3(*colour), colour->a * g.colour.a) : g.colour;
+      mb.Quad(lo, lo + a.size * k, a.uvMin, a.uvMax, c);
+    }
+  };
+  if (m_shadowColour.a > 0.0f && m_shadowOffset != glm::vec2(0.0f)) pass(m_shadowOffset, &m_shadowColour);
+  if (m_outlineWidth > 0.0f && m_outlineColour.a > 0.0f) {
+    const float w = m_outlineWidth;
+    const float d = w * 0.7071f;
+    const glm::vec2 offsets[] = {{w, 0}, {-w, 0}, {0, w}, {0, -w}, {d, d}, {-d, d}, {d, -d}, {-d, -d}};
+    for (const glm::vec2 o : offsets) pass(o, &m_outlineColour);
   }
+  pass({0.0f, 0.0f}, nullptr);
 }
 
 ENG_COMPONENT(Label);

@@ -68,6 +68,10 @@ class Label : public Graphic, public ILayoutElement {
   void SetVerticalOverflow(VerticalOverflow o) { m_vOverflow = o; SetDirty(); }
   void SetBestFit(bool on, float minSize, float maxSize);
   void SetLineSpacing(float s) { m_lineSpacing = s; SetDirty(); }
+  // An outline drawn around every glyph (0: none), and a drop shadow (zero offset
+  // or zero alpha: none). [Unit: canvas units]
+  void SetOutline(float width, const glm::vec4& colour) { m_outlineWidth = width; m_outlineColour = colour; SetDirty(); }
+  void SetShadow(glm::vec2 offset, const glm::vec4& colour) { m_shadowOffset = offset; m_shadowColour = colour; SetDirty(); }
 
   // Lays the text out in the current rectangle (metrics only, no rasterising).
   TextLayout ComputeLayout() const;
@@ -92,6 +96,10 @@ class Label : public Graphic, public ILayoutElement {
     v("bestFit", m_bestFit);
     v("minSize", m_minSize);
     v("maxSize", m_maxSize);
+    v("outlineWidth", m_outlineWidth);
+    v("outlineColour", m_outlineColour);
+    v("shadowOffset", m_shadowOffset);
+    v("shadowColour", m_shadowColour);
   }
 
  private:
@@ -110,6 +118,10 @@ class Label : public Graphic, public ILayoutElement {
   bool m_bestFit = false;
   float m_minSize = 10.0f;
   float m_maxSize = 40.0f;
+  float m_outlineWidth = 0.0f;
+  glm::vec4 m_outlineColour{0.0f, 0.0f, 0.0f, 1.0f};
+  glm::vec2 m_shadowOffset{0.0f};
+  glm::vec4 m_shadowColour{0.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace eng

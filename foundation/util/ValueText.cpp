@@ -21,3 +21,21 @@ std::string FloatText(double value, bool singlePrecision) {
   std::string exp = text.substr(e + 1);  // sign and at least two digits
   return mantissa + "E" + exp;
 }
+
+std::string GetValueText(long long currency) {
+  auto shortened = [](long long value, long long unit, const char* suffix) {
+    const long long whole = value / unit;
+    long long hundredths = (value % unit) / (unit / 100);
+    std::string text = std::to_string(whole);
+    if (hundredths != 0) {
+      char digits[3] = {static_cast<char>('0' + hundredths / 10), static_cast<char>('0' + hundredths % 10), 0};
+      if (digits[1] == '0') digits[1] = 0;
+      text += '.';
+      text += digits;
+    }
+    return text + suffix;
+  };
+  if (currency >= 1000000) return shortened(currency, 1000000, " M");
+  if (currency >= 1000) return shortened(currency, 1000, " K");
+  return std::to_string(currency);
+}

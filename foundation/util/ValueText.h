@@ -36,3 +36,10 @@ std::string ValueText(const T& value) {
     return fmt::format("{}", value);
   }
 }
+
+// A balance shortened for a counter: 1,000 and up in thousands (" K"), 1,000,000 and
+// up in millions (" M"), cut (never rounded) to at most two decimals, trailing zeros
+// dropped: 1150 -> "1.15 K", 12345 -> "12.34 K", 1234567 -> "1.23 M", 1000 -> "1 K".
+// Below 1,000 (negatives included) the whole number. Decimal arithmetic throughout,
+// so no binary float turns 1150 into "1.14 K"; always a decimal point.
+std::string GetValueText(long long currency);

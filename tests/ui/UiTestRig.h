@@ -38,6 +38,7 @@ inline std::string PageTemplate(ePage page) {
     case ePage::NO_ADVERTS_SCREEN: return "templates/ui/pages/NoAdvertsPage.json";
     case ePage::ALLOW_NOTIFICATIONS_SCREEN: return "templates/ui/pages/AllowNotificationsPage.json";
     case ePage::TITLE_SCREEN: return "templates/ui/pages/TitlePage.json";
+    case ePage::UPGRADES_SCREEN: return "templates/ui/pages/UpgradesPage.json";
     case ePage::JOYSTICK_SCREEN: return "templates/ui/JoystickPage.json";
     case ePage::PAUSE_SCREEN: return "templates/ui/pages/PausePage.json";
     default: return "";

@@ -16,6 +16,7 @@
 #include "gameplay/run/PrototypeGameManager.h"
 #include "ui/buttons/Button.h"
 #include "ui/buttons/ButtonActions.h"
+#include "ui/hud/HUDScreen.h"
 #include "ui/pages/UIManager.h"
 #include "ui/popups/PopupManager.h"
 #include "ui/screens/settings/SettingsScreen.h"
@@ -208,9 +209,11 @@ void cButton::RunAction(eButton id, cButton* button) {
       break;
 
     case eButton::PAUSE_CONTINUE:
-      // An ordinary resume: the attempt goes on as it was, not as bought extra time.
+      // An ordinary resume: the attempt goes on as it was, not as bought extra time,
+      // after the heads-up display's 3-2-1 (at once without one).
       Hide(ePage::PAUSE_SCREEN);
-      eng::Time::SetTimeScale(1.0f);
+      if (cHUDScreen* hud = Main::HUD.Get()) hud->BeginCountdown(false);
+      else eng::Time::SetTimeScale(1.0f);
       break;
 
     case eButton::PAUSE_QUIT:

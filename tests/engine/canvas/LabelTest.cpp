@@ -136,3 +136,38 @@ TEST(Font, MissingFontIsAnErrorAndANeutralResult) {
 }
 
 }  // namespace
+
+TEST_F(LabelFixture, AColouredTitleKeepsBothWordsOnOneLineInTheirColours) {
+  // The results title in its rectangle: a second line that does not fit would be cut,
+  // which once left only "LEVEL" on screen.
+  eng::Label* l = Make("LEVEL <color=#FFD23F>COMPLETE</color>", {860, 130}, 84.0f);
+  l->SetBold(true);
+  const eng::TextLayout t = l->ComputeLayout();
+  EXPECT_TRUE(t.fits);
+  ASSERT_EQ(t.lineWidths.size(), 1u);
+  std::string text;
+  for (const auto& g : t.glyphs)
+    if (g.cp != U' ') text += static_cast<char>(g.cp);
+  EXPECT_EQ(text, "LEVELCOMPLETE");
+  const glm::vec4 yellow{1.0f, 0xD2 / 255.0f, 0x3F / 255.0f, 1.0f};
+  for (const auto& g : t.glyphs) {
+    if (g.cp == U' ') continue;
+    const bool inComplete = &g >= &t.glyphs.back() - 7;
+    EXPECT_EQ(g.colour, inComplete ? yellow : glm::vec4(1.0f)) << static_cast<char>(g.cp);
+  }
+}
+
+TEST_F(LabelFixture, OutlineAndShadowDrawBehindTheFace) {
+  eng::Label* l = Make("Ab", {200, 60});
+  eng::MeshBuilder plain;
+  l->PopulateMesh(plain);
+  l->SetOutline(3.0f, {0, 0, 0, 1});
+  l->SetShadow({0, -4}, {0, 0, 0, 0.5f});
+  eng::MeshBuilder decorated;
+  l->PopulateMesh(decorated);
+  ASSERT_EQ(decorated.vertices.size(), plain.vertices.size() * 10) << "shadow, eight outline offsets, face";
+  // The face comes last, so it is drawn on top, in the label's own colour.
+  const size_t face = plain.vertices.size() * 9;
+  EXPECT_EQ(decorated.vertices[face].colour, plain.vertices[0].colour);
+  EXPECT_EQ(decorated.vertices[0].colour, glm::vec4(0, 0, 0, 0.5f));
+}

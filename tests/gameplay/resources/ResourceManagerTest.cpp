@@ -40,7 +40,7 @@ TEST(ResourceManager, AFreshInstallCreatesCashAndXPAndSavesOnceTheNextStartCreat
   EXPECT_FLOAT_EQ(Manager().Cash()->Value(), 75.0f);
   EXPECT_FLOAT_EQ(Manager().XP()->Value(), 12.0f);
   EXPECT_EQ(Manager().Cash()->m_SaveData, rig.Player()->GetResource("resource_cash")) << "bound to the loaded record";
-  EXPECT_EQ(rig.Player()->m_Resources.size(), 2u);
+  EXPECT_EQ(rig.Player()->m_Resources.size(), 4u) << "Cash, XP and the two upgrades";
 }
 
 TEST(ResourceManager, AnOlderSaveWithoutACashRecordKeepsItsMoney) {
@@ -92,7 +92,7 @@ TEST(ResourceManager, ExtraTimeAndRunCurrencyGoThroughTheCashResource) {
 
 TEST(ResourceManager, LookupsAndDataErrors) {
   SaveWorldRig rig;
-  // Sorted after Cash.json and XP.json, so the shipped ones come first.
+  // Sorted after the shipped files, so those come first.
   rig.WriteAsset("resources/Y_SameName.json", R"({"type": "cResource", "m_ResourceName": "Cash", "m_SaveDataID": "other"})");
   rig.WriteAsset("resources/Y_SameRecord.json", R"({"type": "cResource", "m_ResourceName": "Gold", "m_SaveDataID": "resource_cash"})");
   rig.WriteAsset("resources/Z_Broken.json", R"({"type": "cResource", "m_ResourceName": )");
@@ -100,7 +100,7 @@ TEST(ResourceManager, LookupsAndDataErrors) {
   eng::LogCapture loading;
   rig.Start();
   EXPECT_EQ(loading.Count(eng::LogLevel::Error), 4) << "one error per bad file";
-  EXPECT_EQ(Manager().Resources().size(), 2u) << "the good ones still load";
+  EXPECT_EQ(Manager().Resources().size(), 4u) << "the good ones (Cash, XP, two upgrades) still load";
   EXPECT_EQ(Manager().Cash()->AssetPath(), "resources/Cash.json");
   EXPECT_EQ(Manager().GetResource("Gold"), nullptr);
   EXPECT_EQ(Manager().GetUpgradeResource("Gold"), nullptr);

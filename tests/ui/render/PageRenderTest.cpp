@@ -20,6 +20,7 @@
 #include "engine/render/RenderContext.h"
 #include "engine/render/Renderer.h"
 #include "tests/support/TestSupport.h"
+#include "tests/ui/render/ReferenceImage.h"
 
 namespace {
 
@@ -83,24 +84,7 @@ TEST(CanvasRenderGl, SamplePageMatchesItsReferenceImage) {
   EXPECT_TRUE(Near(Pixel(img, 90, 120), {46, 165, 99, 255})) << "the play button, tinted as pressed (0.75)";
   EXPECT_TRUE(Near(Pixel(img, 10, 630), {30, 87, 144, 255}, 4)) << "the top bar: 35% black over the background";
 
-  const std::filesystem::path reference = test::FixturesDir() / "ui" / "sample_page.png";
-  const char* bless = std::getenv("CROWD_BLESS");
-  if (bless && std::string(bless) == "1") {
-    std::filesystem::create_directories(reference.parent_path());
-    ASSERT_TRUE(eng::WritePng(reference, img));
-    GTEST_SKIP() << "re-recorded " << reference;
-  }
-  const eng::Image expected = eng::ReadPng(reference);
-  ASSERT_FALSE(expected.Empty()) << "no reference image; record it with CROWD_BLESS=1";
-  const eng::ImageDiff diff = eng::CompareImages(img, expected, 8);
-  const int64_t allowed = int64_t(img.width) * img.height / 500;  // 0.2%: glyph edges may differ by driver
-  if (!diff.sameSize || diff.pixelsOver > allowed) {
-    const auto out = std::filesystem::temp_directory_path() / "crowd_ui_sample_page";
-    std::filesystem::create_directories(out);
-    eng::WritePng(out / "actual.png", img);
-    if (!diff.difference.Empty()) eng::WritePng(out / "difference.png", diff.difference);
-    FAIL() << diff.pixelsOver << " pixels differ by more than 8 (allowed " << allowed << "); see " << out;
-  }
+  uitest::ExpectMatchesReference(img, "sample_page");
 }
 
 TEST(CanvasRender, ClippedRunsGetTheirOwnScissoredPass) {

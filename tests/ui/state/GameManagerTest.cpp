@@ -173,6 +173,8 @@ TEST(GameManager, PauseContinueResumesTheSameAttemptNotAsExtraTime) {
   cButton::RunAction(eButton::PAUSE_CONTINUE, nullptr);
   rig.SettleTransitions();
   EXPECT_FALSE(rig.manager->IsPageActive(ePage::PAUSE_SCREEN));
+  EXPECT_EQ(eng::Time::TimeScale(), 0.0f) << "the heads-up display counts 3-2-1 first";
+  rig.Tick(190);  // 3 s of real time
   EXPECT_EQ(eng::Time::TimeScale(), 1.0f);
   EXPECT_EQ(rig.run->GetState(), Run::GAMEPLAY);
   EXPECT_FALSE(rig.run->IsExtraTime());

@@ -1,0 +1,107 @@
+#include "ui/menu/UpgradeScreen.h"
+
+#include "engine/canvas/Label.h"
+#include "engine/canvas/Selectable.h"
+#include "engine/core/GameObject.h"
+#include "foundation/Main.h"
+#include "foundation/util/ValueText.h"
+#include "gameplay/resources/Resource.h"
+#include "gameplay/resources/ResourceManager.h"
+#include "gameplay/run/RunServices.h"
+#include "ui/currency/CashBalance.h"
+#include "ui/currency/CurrencyBarScreen.h"
+#include "ui/pages/UIManager.h"
+
+namespace {
+
+cUpgradeResource* Bound(const std::shared_ptr<cUpgradeResource>& listed) {
+  if (!listed) return nullptr;
+  if (const cResourceManager* resources = Main::ResourceManager.Get())
+    if (cResource* r = resources->GetResource(listed->m_ResourceName))
+      if (auto* upgrade = dynamic_cast<cUpgradeResource*>(r)) return upgrade;
+  return listed.get();
+}
+
+}  // namespace
+
+// ================================================================== screen
+
+void cUpgradeScreen::OnAwake() {
+  Main::UpgradeScreen = this;
+  if (eng::Button* close = m_CloseButton.Get(); close && !m_CloseToken) {
+    eng::Ref<cUpgradeScreen> self(this);
+    m_CloseToken = close->onClick.Subscribe([self] { if (cUpgradeScreen* s = self.Get()) s->HideScreen(); });
+  }
+}
+
+void cUpgradeScreen::OnDestroy() {
+  if (eng::Button* close = m_CloseButton.Get(); close && m_CloseToken) close->onClick.Unsubscribe(m_CloseToken);
+  m_CloseToken = 0;
+  if (Main::UpgradeScreen == this) Main::UpgradeScreen = nullptr;
+}
+
+void cUpgradeScreen::OnEnable() {
+  for (size_t i = 0; i < m_UpgradeButtons.size(); ++i) {
+    cUpgradeButton* button = m_UpgradeButtons[i].Get();
+    if (!button) continue;
+    const bool shown = i < m_Upgrades.size();
+    button->GetGameObject().SetActive(shown);
+    if (shown) button->SetUpgrade(Bound(m_Upgrades[i]));
+  }
+}
+
+void cUpgradeScreen::RefreshUpgradeButtons() {
+  for (const auto& ref : m_UpgradeButtons)
+    if (cUpgradeButton* button = ref.Get()) button->Refresh();
+}
+
+void cUpgradeScreen::HideScreen() {
+  if (cUIManager* ui = Main::UIManager.Get()) ui->HidePage(ePage::UPGRADES_SCREEN);
+}
+
+// ================================================================== button
+
+void cUpgradeButton::Awake() {
+  if (eng::Button* buy = m_BuyButton.Get(); buy && !m_BuyToken) {
+    eng::Ref<cUpgradeButton> self(this);
+    m_BuyToken = buy->onClick.Subscribe([self] { if (cUpgradeButton* b = self.Get()) b->TryPurchase(); });
+  }
+}
+
+void cUpgradeButton::OnDestroy() {
+  if (eng::Button* buy = m_BuyButton.Get(); buy && m_BuyToken) buy->onClick.Unsubscribe(m_BuyToken);
+  m_BuyToken = 0;
+}
+
+void cUpgradeButton::SetUpgrade(cUpgradeResource* upgrade) {
+  m_Upgrade = upgrade;
+  Refresh();
+}
+
+void cUpgradeButton::Refresh() {
+  const cUpgradeResource* u = m_Upgrade;
+  if (!u) return;
+  if (eng::Label* name = m_UpgradeName.Get()) name->SetText(u->m_ResourceName);
+  if (eng::Label* value = m_UpgradeValue.Get())
+    value->SetText(FloatText(u->Value()) + "/" + std::to_string(u->m_HardLimit));
+  if (eng::Slider* bar = m_ProgressBar.Get()) {
+    // A hard limit of 0 means no limit: an empty bar rather than a division by zero.
+    bar->SetValue(u->m_HardLimit > 0 ? u->Value() / static_cast<float>(u->m_HardLimit) : 0.0f);
+  }
+  if (eng::Label* price = m_UpgradePrice.Get()) {
+    const long long cost = u->GetPrice();
+    price->SetText(std::to_string(cost));
+    price->SetColour(CurrentCash() >= cost ? glm::vec4(1, 1, 1, 1) : glm::vec4(1, 0.36f, 0.42f, 1));
+  }
+}
+
+void cUpgradeButton::TryPurchase() {
+  if (!m_Upgrade || !m_Upgrade->TryPurchase()) return;
+  // The purchase is kept at once: a price paid must not vanish with a crash.
+  if (const auto& save = cRunServices::Get().save.saveGame) save();
+  if (cCurrencyBarScreen* bars = Main::CurrencyBar.Get()) bars->Refresh(CurrentCash());
+  if (cUpgradeScreen* screen = Main::UpgradeScreen.Get()) screen->RefreshUpgradeButtons();
+}
+
+ENG_COMPONENT(cUpgradeScreen);
+ENG_COMPONENT(cUpgradeButton);
