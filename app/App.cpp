@@ -12,9 +12,11 @@
 #include <filesystem>
 #include <fstream>
 #include <time.h>
+#include <thread>
 
 #include <SDL.h>
 
+#include "engine/audio/Audio.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasRender.h"
 #include "engine/core/Layers.h"
@@ -71,6 +73,7 @@ App::~App() {
   m_canvasRender.reset();
   m_world.reset();
   UninstallRendering();
+  eng::AudioDevice::Close();
   Main::Reset();
 }
 
@@ -133,6 +136,8 @@ bool App::Setup() {
       m_bot->SetScript(std::move(steps));
     }
   }
+  // Windows have sound; headless runs only when asked (a test recording the mix).
+  if (!m_options.headless || m_options.audio) eng::AudioDevice::Open();
   eng::services::PublisherSdk::Initialise();
   // The loading scene shows its progress bar and brings in the main scene; an
   // assets folder without one starts in the main scene.
@@ -192,7 +197,14 @@ bool App::BotDone() const {
 }
 
 int App::RunHeadless() {
-  while (!g_quitRequested && !BotDone() && (m_options.frames < 0 || m_frames < m_options.frames)) Frame(m_options.fixedDt);
+  // With a sound device the game keeps to the device's real-time clock, so what is
+  // heard matches the game's time.
+  const bool realTime = eng::AudioDevice::IsOpen();
+  const auto start = std::chrono::steady_clock::now();
+  while (!g_quitRequested && !BotDone() && (m_options.frames < 0 || m_frames < m_options.frames)) {
+    Frame(m_options.fixedDt);
+    if (realTime) std::this_thread::sleep_until(start + std::chrono::duration<double>(m_frames * double(m_options.fixedDt)));
+  }
   return 0;
 }
 

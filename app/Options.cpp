@@ -9,6 +9,7 @@ namespace app {
 const char* UsageText() {
   return R"(Usage: crowdgame [options]
   --headless          run without a window or GL (fixed time steps)
+  --audio             a headless run opens the sound device too (and keeps to real time)
   --frames N          stop after N frames
   --fixed-dt S        frame step of headless runs in seconds (default 0.016667)
   --seed N            seed the random source; later reseeds are ignored
@@ -56,6 +57,7 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& o) {
     };
     std::string_view v;
     if (a == "--headless") o.headless = true;
+    else if (a == "--audio") o.audio = true;
     else if (a == "--bot") o.bot = true;
     else if (a == "--bot-idle") o.bot = o.botIdle = true;
     else if (a == "--bot-levels") {

@@ -9,6 +9,7 @@ namespace app {
 
 struct Options {
   bool headless = false;
+  bool audio = false;           // headless runs open the sound device only when asked
   long frames = -1;             // -1: until quit
   float fixedDt = 1.0f / 60.0f; // [Unit: s] frame step of headless runs
   std::optional<uint32_t> seed;

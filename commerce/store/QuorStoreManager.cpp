@@ -10,6 +10,7 @@
 #include "foundation/app/QuorApp.h"
 #include "foundation/runtime/LocalisationBridge.h"
 #include "ui/pages/UIManager.h"
+#include "ui/buttons/ButtonActions.h"
 #include "ui/state/AdvertRemovalLink.h"
 #include "ui/state/GameManager.h"
 
@@ -116,6 +117,11 @@ void cQuorStoreManager::Start() {
     if (cGameManager* gm = Main::GameManager.Get()) gm->OnRemoveAdsStoreEvent(static_cast<cGameManager::eRemoveAdsEvent>(t));
     cAdvertRemovalLink::Changed.Raise(t != cSimpleStoreItem::EventType::NEWLY_LOST);
   });
+  // The title's remove-adverts button sells advert removal.
+  cButtonActions::Register(eButton::ADS_REMOVE, [](cButton*) {
+    if (cQuorStoreManager* store = Main::QuorStoreManager.Get())
+      store->StartPurchaseItem(cQuorStoreCatalog::REMOVE_ADVERTS_01_ID, true, {}, {}, {});
+  });
   m_CompletedToken = cQuorStore::OnStorePurchaseCompleted.Subscribe(
       [this](const std::string& id, const std::string& sid, int64_t amount, bool restored, bool isVirtual) {
         onItemPurchased(id, sid, amount, restored, isVirtual);
@@ -130,6 +136,7 @@ void cQuorStoreManager::OnDestroy() {
   if (Main::NoAds && m_NoAdsToken) Main::NoAds->Unsubscribe(m_NoAdsToken);
   m_NoAdsToken = 0;
   cAdvertRemovalLink::owned = nullptr;
+  cButtonActions::Unregister(eButton::ADS_REMOVE);
   m_EventHandler.reset();
   // The record outlives the scene; its call-backs point into it.
   m_PurchaseItem.ResetToDefault();

@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "foundation/config/GameplayConfiguration.h"
 #include "foundation/Main.h"
+#include "gameplay/run/RunServices.h"
 #include "gameplay/crowd/AgentSpeed.h"
 #include "gameplay/crowd/CrowdLeader.h"
 #include "gameplay/crowd/CrowdMovement.h"
@@ -111,6 +112,7 @@ void cCrowdMember::SetInCrowd(cCrowdMovement* crowd, bool startup) {
   if (!startup && crowd && !crowd->IsAI()) {
     SetIsPartOfCrowd(true);
     OnJoinCrowdFeedback.Raise();
+    if (const auto& play = cRunServices::Get().audio.play) play(eRunSound::PICKUP);
     if (FeverActive())
       if (iParticleEffect* p = FeverParticles()) p->Play(true);
   }

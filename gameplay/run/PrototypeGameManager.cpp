@@ -117,12 +117,14 @@ void cPrototypeGameManager::SetState(eState newState) {
       if (services.save.saveGame) services.save.saveGame();
       StopResultDelays();
       m_ResultsRoutine = StartRoutine(ResultsDelay());
+      if (services.audio.play) services.audio.play(eRunSound::LEVEL_WIN);
       break;
     }
 
     case eState::DEAD:
       StopResultDelays();
       m_FailureRoutine = StartRoutine(FailureDelay());
+      if (services.audio.play) services.audio.play(eRunSound::LEVEL_FAIL);
       break;
 
     case eState::NONE:

@@ -23,6 +23,9 @@ enum class eProgressionStatus { Start = 1, Complete = 2, Fail = 3 };
 // The pages the run opens and closes.
 enum class eRunPage { HUD_SCREEN, RESULTS_SCREEN };
 
+// The sounds of a run: a character joins the player's crowd, the level is won, lost.
+enum class eRunSound { PICKUP, LEVEL_WIN, LEVEL_FAIL };
+
 struct cRunServices {
   struct sSave {
     std::function<int()> getLevel;                              // the player record's m_Level
@@ -87,6 +90,11 @@ struct cRunServices {
     std::function<void(int64_t amount)> remove;  // never below 0
     std::function<bool(float amount)> add;       // false when refused
   } cash;
+
+  // The audio manager.
+  struct sAudio {
+    std::function<void(eRunSound sound)> play;
+  } audio;
 
   static cRunServices& Get();
   static void Reset();

@@ -1,5 +1,33 @@
 #include "ui/buttons/ButtonActions.h"
 
+#include "foundation/Main.h"
+#include "ui/audio/AudioManager.h"
+
+namespace {
+// The audio manager seen through the router's front.
+struct AudioManagerFront final : IButtonSound {
+  static cAudioManager* Manager() { return Main::AudioManager.Get(); }
+  void TryPlaySound(int sound) override {
+    if (cAudioManager* m = Manager()) m->TryPlaySound(static_cast<cAudioManager::eSound>(sound));
+  }
+  void ToggleMusicGlobal(bool enabled) override {
+    if (cAudioManager* m = Manager()) m->ToggleMusicGlobal(enabled);
+  }
+  void ToggleSoundsGlobal(bool enabled) override {
+    if (cAudioManager* m = Manager()) m->ToggleSoundsGlobal(enabled);
+  }
+  void PlayMusic(int music) override {
+    if (cAudioManager* m = Manager()) m->PlayMusic(static_cast<cAudioManager::eMusic>(music));
+  }
+};
+}  // namespace
+
+IButtonSound* cButtonActions::Sound() {
+  static AudioManagerFront front;
+  if (s_Sound) return s_Sound;
+  return Main::AudioManager.Get() ? &front : nullptr;
+}
+
 void cButtonActions::Register(eButton id, Handler handler) {
   if (handler) s_Handlers[id] = std::move(handler);
   else s_Handlers.erase(id);

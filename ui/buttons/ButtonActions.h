@@ -11,6 +11,8 @@
 //     no action and no feedback (a purchase still in progress, say).
 //   - SetHaptics / SetSound: the press feedback (a haptic tap, the button's
 //     sound) and the settings' switches for them; absent, they are skipped.
+//     Sound() falls back to the audio manager (Main::AudioManager) when no other
+//     front was set.
 // Everything is static and main-thread only; Reset() empties it (tests, a new world).
 
 #include <functional>
@@ -59,7 +61,7 @@ struct cButtonActions {
   static void SetHaptics(IButtonHaptics* haptics) { s_Haptics = haptics; }
   static void SetSound(IButtonSound* sound) { s_Sound = sound; }
   static IButtonHaptics* Haptics() { return s_Haptics; }
-  static IButtonSound* Sound() { return s_Sound; }
+  static IButtonSound* Sound();
 
   static void Reset();
 

@@ -11,20 +11,16 @@
 #include "ui/UIHaptics.h"
 #include "ui/pages/Page.h"
 #include "ui/pages/UIManager.h"
+#include "ui/state/AdvertRemovalLink.h"
 #include "ui/state/GameManager.h"
 
 // ================================================================== title
-
-cTitleScreen::sNoAdsLink& cTitleScreen::NoAds() {
-  static sNoAdsLink link;
-  return link;
-}
 
 void cTitleScreen::OnAwake() {
   Main::TitleScreen = this;
   eng::Ref<cTitleScreen> self(this);
   if (!m_NoAdsToken)
-    m_NoAdsToken = NoAds().changed.Subscribe([self] { if (cTitleScreen* t = self.Get()) t->Refresh(); });
+    m_NoAdsToken = cAdvertRemovalLink::Changed.Subscribe([self](bool) { if (cTitleScreen* t = self.Get()) t->Refresh(); });
   if (eng::Button* upgrades = m_UpgradesButton.Get(); upgrades && !m_UpgradesToken)
     m_UpgradesToken = upgrades->onClick.Subscribe([] {
       if (cUIManager* ui = Main::UIManager.Get()) ui->ShowPage(ePage::UPGRADES_SCREEN);
@@ -35,7 +31,7 @@ void cTitleScreen::OnAwake() {
 void cTitleScreen::OnEnable() { Refresh(); }
 
 void cTitleScreen::OnDestroy() {
-  if (m_NoAdsToken) NoAds().changed.Unsubscribe(m_NoAdsToken);
+  if (m_NoAdsToken) cAdvertRemovalLink::Changed.Unsubscribe(m_NoAdsToken);
   m_NoAdsToken = 0;
   if (eng::Button* upgrades = m_UpgradesButton.Get(); upgrades && m_UpgradesToken)
     upgrades->onClick.Unsubscribe(m_UpgradesToken);
@@ -44,8 +40,9 @@ void cTitleScreen::OnDestroy() {
 }
 
 void cTitleScreen::Refresh() {
-  const auto& owned = NoAds().owned;
-  if (eng::GameObject* holder = m_NoAdsHolder.Get()) holder->SetActive(owned && !owned());
+  // Hidden while nothing sells advert removal, as well as once it is owned.
+  const bool forSale = static_cast<bool>(cAdvertRemovalLink::owned);
+  if (eng::GameObject* holder = m_NoAdsHolder.Get()) holder->SetActive(forSale && !cAdvertRemovalLink::Owned());
 }
 
 // ================================================================== tap to play

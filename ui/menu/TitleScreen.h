@@ -8,7 +8,7 @@
 //   cFTUEScreen    Main::FTUEScreen: the two first-time hints (nothing switches them).
 //
 // Advert removal is sold by the store, a higher room: it reports ownership through
-// the NoAds link below. Without it nothing is for sale, so the holder stays hidden.
+// cAdvertRemovalLink. Without a store nothing is for sale, so the holder stays hidden.
 
 #include <functional>
 #include <vector>
@@ -27,13 +27,6 @@ class RectTransform;
 
 class cTitleScreen : public eng::Component, public IAwake {
  public:
-  // The store fills `owned` and raises `changed` on every gain or loss.
-  struct sNoAdsLink {
-    std::function<bool()> owned;
-    eng::Event<> changed;
-  };
-  static sNoAdsLink& NoAds();
-
   // ---- editor-set
   eng::Ref<eng::GameObject> m_NoAdsHolder;
   eng::Ref<eng::Button> m_UpgradesButton;  // opens UPGRADES_SCREEN

@@ -91,6 +91,7 @@ TEST(ButtonRouter, APressRunsTheActionThenTheFeedbackThenTheClickEvent) {
   EXPECT_FLOAT_EQ(rig.feedback.intensity, 0.3f);
   EXPECT_FLOAT_EQ(rig.feedback.sharpness, 0.5f);
   EXPECT_EQ(rig.feedback.sounds, std::vector<int>{7});
+  rig.Find(eButton::SETTINGS_SCREEN_ENTER)->m_ButtonSoundOnPress = cButton::kNoSound;
   rig.Tap(eButton::SETTINGS_SCREEN_ENTER);  // no sound set: the tap only
   EXPECT_EQ(rig.feedback.taps, 2);
   EXPECT_EQ(rig.feedback.sounds.size(), 1u);

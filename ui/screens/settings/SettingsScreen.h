@@ -6,9 +6,9 @@
 // so dragging it back and forth costs nothing; a switch pressed after moving
 // the slider discards the slider's choice (Refresh re-reads the quality).
 //
-// Until the audio manager exists, the music and sound markers read the player's
-// switches in the save record; the audio manager installs s_MusicEnabled and
-// s_SoundEnabled when it does.
+// The music and sound markers show the audio manager's switches (it installs
+// s_MusicEnabled and s_SoundEnabled); without one they read the player's switches
+// in the save record.
 
 #include <functional>
 
