@@ -1,5 +1,7 @@
 #include "engine/canvas/CanvasRender.h"
 
+#include <cstring>
+
 #include <glm/gtc/matrix_inverse.hpp>
 
 #include "engine/render/RenderComponents.h"
@@ -127,14 +129,18 @@ const std::shared_ptr<Texture>& CanvasRender::TextureFor(CanvasTextureId id) {
     const uint64_t version = CanvasTextures::AtlasVersion();
     const int size = CanvasTextures::AtlasSize();
     const auto& pixels = CanvasTextures::AtlasPixels();
-    if (pixels.empty() || size <= 0) return m_white;
+    if (size <= 0 || pixels.size() != static_cast<size_t>(size) * static_cast<size_t>(size) * 4) return m_white;
     if (!m_atlas || version != m_atlasVersion) {
-      Image img;
+      // The atlas keeps v = 0 in its first row; images keep their top row first. The rows
+      // are copied flipped into one image kept for the purpose: a new glyph changes the
+      // atlas mid-play, and a fresh 4 MB buffer (copied, then flipped) made that frame slow.
+      Image& img = m_atlasImage;
       img.width = size;
       img.height = size;
-      img.pixels = pixels;
-      // The atlas keeps v = 0 in its first row; images keep their top row first.
-      img.FlipVertically();
+      const size_t row = static_cast<size_t>(size) * 4;
+      img.pixels.resize(row * static_cast<size_t>(size));
+      for (int y = 0; y < size; ++y)
+        std::memcpy(&img.pixels[static_cast<size_t>(y) * row], &pixels[static_cast<size_t>(size - 1 - y) * row], row);
       if (m_atlas) m_atlas->SetPixels(img);
       else m_atlas = Texture::FromImage(img, "ui glyph atlas");
       m_atlasVersion = version;

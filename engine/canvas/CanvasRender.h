@@ -33,6 +33,7 @@
 #include "engine/core/Event.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/Image.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
@@ -73,6 +74,7 @@ class CanvasRender {
   std::shared_ptr<Texture> m_white;
   std::shared_ptr<Texture> m_atlas;
   uint64_t m_atlasVersion = ~0ull;
+  Image m_atlasImage;
   std::map<CanvasTextureId, std::shared_ptr<Texture>> m_files;
   std::vector<std::unique_ptr<Mesh>> m_meshes;
   std::vector<std::unique_ptr<PropertyBlock>> m_blocks;
