@@ -3,6 +3,9 @@
 // reaches the refraction image.
 
 #include <gtest/gtest.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -162,6 +165,11 @@ TEST_F(WaterTest, TheSceneCameraRefractionPublishesTheSameMatrixDefinition) {
 // Read back from GL: a red slab above the water and a green one below, seen from
 // above. The game camera sees red; the refraction image sees only green.
 TEST(WaterGlTest, NothingAboveTheWaterPlaneReachesTheRefractionImage) {
+#if defined(__SANITIZE_ADDRESS__)
+  // llvmpipe's JIT keeps allocations LeakSanitizer cannot attribute to a module (the
+  // render room's GL tests run without leak detection for the same reason).
+  __lsan::ScopedDisabler glAllocationsAreNotOurs;
+#endif
   auto context = eng::RenderContext::CreateOffscreen(96, 96, 0);
   ASSERT_NE(context, nullptr) << "no offscreen GL 3.3 context";
   eng::RenderSystem render(context.get());
