@@ -198,9 +198,16 @@ void App::Frame(float dt) {
   if (const auto& error = cLoadingScreen::LoadError()) throw eng::AssetError(*error);
   if (m_bot) m_bot->Step();
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  const double cpu = ThreadCpuMs() - cpu0;
   m_msTotal += ms;
-  m_msMax = std::max(m_msMax, ms);
-  m_cpuMsMax = std::max(m_cpuMsMax, ThreadCpuMs() - cpu0);
+  if (ms > m_msMax) {
+    m_msMax = ms;
+    m_msMaxFrame = m_frames;
+  }
+  if (cpu > m_cpuMsMax) {
+    m_cpuMsMax = cpu;
+    m_cpuMsMaxFrame = m_frames;
+  }
   ++m_frames;
 }
 
@@ -297,7 +304,9 @@ std::string App::SummaryJson() const {
   }
   j["ms_mean"] = m_frames ? m_msTotal / static_cast<double>(m_frames) : 0.0;
   j["ms_max"] = m_msMax;
+  j["ms_max_frame"] = m_msMaxFrame;
   j["cpu_ms_max"] = m_cpuMsMax;
+  j["cpu_ms_max_frame"] = m_cpuMsMaxFrame;
   j["renderer"] = RendererBackend();
   j["seed"] = m_options.seed ? nlohmann::ordered_json(*m_options.seed) : nlohmann::ordered_json(nullptr);
   return j.dump();

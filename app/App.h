@@ -40,6 +40,8 @@ class App {
   double m_msTotal = 0.0;
   double m_msMax = 0.0;
   double m_cpuMsMax = 0.0;  // the game thread's own CPU time per frame: waits and other processes left out
+  long m_msMaxFrame = -1;     // the frame (counted from 0) of each maximum
+  long m_cpuMsMaxFrame = -1;
 };
 
 }  // namespace app

@@ -51,9 +51,9 @@ glm::vec2 ScreenCentre(const eng::RectTransform& rect) {
 cButton* TappableButton(eButton id) {
   eng::World* world = eng::World::CurrentOrNull();
   if (!world || AnyPageTransitioning()) return nullptr;
-  for (cButton* b : world->FindObjectsOfType<cButton>())
-    if (b->m_Button == id && b->IsActiveAndEnabled() && b->IsInteractable() &&
-        dynamic_cast<eng::RectTransform*>(&b->GetTransform()))
+  for (cButton* b : cButton::Enabled())
+    if (b->m_Button == id && &b->GetGameObject().GetWorld() == world && b->IsActiveAndEnabled() &&
+        b->IsInteractable() && dynamic_cast<eng::RectTransform*>(&b->GetTransform()))
       return b;
   return nullptr;
 }

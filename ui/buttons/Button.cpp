@@ -1,5 +1,7 @@
 #include "ui/buttons/Button.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "foundation/Main.h"
 #include "ui/buttons/ButtonActions.h"
@@ -51,6 +53,8 @@ void cButton::PlayFeedback(int sound) {
 
 void cButton::OnEnable() {
   eng::Button::OnEnable();
+  const auto older = [](const cButton* a, const cButton* b) { return a->InstanceId() < b->InstanceId(); };
+  s_Enabled.insert(std::upper_bound(s_Enabled.begin(), s_Enabled.end(), this, older), this);
   RegisterBackButton();
   if (cUIManager* ui = Main::UIManager.Get()) ui->RegisterSelectable(this);
   hasPointerDown = false;
@@ -58,6 +62,7 @@ void cButton::OnEnable() {
 
 void cButton::OnDisable() {
   eng::Button::OnDisable();
+  std::erase(s_Enabled, this);
   DeregisterBackButton();
   if (cUIManager* ui = Main::UIManager.Get()) ui->DeRegisterSelectable(this);
   hasPointerDown = false;

@@ -14,6 +14,7 @@
 // Actions whose managers live above the UI come from cButtonActions.
 
 #include <string>
+#include <vector>
 
 #include "engine/canvas/Selectable.h"
 #include "engine/core/Reflection.h"
@@ -56,6 +57,10 @@ class cButton : public eng::Button, public IUIManagerSelectable, public Quorvin:
   static void RunAction(eButton id, cButton* button);
   // The common feedback of a press: the haptic tap and `sound` (kNoSound: none).
   static void PlayFeedback(int sound);
+  // The enabled buttons of every world, oldest first (the order a scan of a
+  // world's objects finds them in). Kept by enable and disable, so a lookup
+  // every frame walks the enabled buttons only, not every object.
+  static const std::vector<cButton*>& Enabled() { return s_Enabled; }
 
   // ---- event handlers
   void OnPointerDown(eng::PointerEventData& e) override;
@@ -83,4 +88,6 @@ class cButton : public eng::Button, public IUIManagerSelectable, public Quorvin:
 
  private:
   static bool AnyPageTransitioning();
+  // Every enabled button of every world, by age (instance id).
+  static inline std::vector<cButton*> s_Enabled;
 };

@@ -208,6 +208,34 @@ TEST(ButtonRouter, APageListsOnlyItsGloballyReachableButtonsById) {
   EXPECT_EQ(rig.manager->TryGetPage(ePage::PAUSE_SCREEN)->TryGetButton(eButton::TITLE_SCREEN_PLAY), nullptr);
 }
 
+TEST(ButtonRouter, TheEnabledListIsWhatAScanOfTheWorldFindsInTheSameOrder) {
+  // The bot looks buttons up in this list every frame instead of scanning the world:
+  // a stale entry or another order would tap a different button than a scan would.
+  ButtonRig rig;
+  auto same = [&](const char* when) {
+    std::vector<cButton*> listed;
+    for (cButton* b : cButton::Enabled())
+      if (&b->GetGameObject().GetWorld() == &rig.world) listed.push_back(b);
+    EXPECT_EQ(listed, rig.world.FindObjectsOfType<cButton>()) << when;
+    EXPECT_FALSE(listed.empty()) << when;
+  };
+  same("title up");
+  rig.manager->ShowPage(ePage::PAUSE_SCREEN);
+  rig.SettleTransitions();
+  same("pause over the title");
+  rig.manager->HidePage(ePage::TITLE_SCREEN);
+  rig.SettleTransitions();
+  same("title hidden");
+  cButton* resume = rig.Find(eButton::PAUSE_CONTINUE);
+  ASSERT_NE(resume, nullptr);
+  resume->SetEnabled(false);
+  same("one button switched off");
+  resume->SetEnabled(true);
+  same("and on again");
+  rig.world.DestroyImmediate(&resume->GetGameObject());
+  same("one button destroyed");
+}
+
 TEST(ButtonRouter, TheBatterySaverToggleOnAFreshInstallStoresOneThenZero) {
   test::TempDir dir;
   eng::Prefs::UseFile(dir / "prefs.json");
