@@ -1,5 +1,7 @@
 #include "gameplay/pools/PoolManager.h"
 
+#include <limits>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
@@ -23,13 +25,29 @@ cPFXPool::cPFXPool(ePFXType type, eng::Transform* parent, std::shared_ptr<eng::T
 }
 
 void cPFXPool::Build(eng::Transform* parent) {
+  Begin(parent);
+  while (AddCopy()) {
+  }
+}
+
+void cPFXPool::Begin(eng::Transform* parent) {
   if (m_Built) return;
   m_Built = true;
   if (!m_Pool.m_Prefab) {
     eng::Log::Error(fmt::format("cPFXPool: the pool of effect type {} has no template", static_cast<int>(m_PFXType)));
     return;
   }
-  m_Objects = cObjectPool(parent, m_Pool.m_Prefab, std::max(0, m_Pool.m_Copies));
+  m_Objects = cObjectPool(parent, m_Pool.m_Prefab, 0);
+}
+
+bool cPFXPool::IsFull() const {
+  return m_Built && (!m_Objects.GetPrefab() || m_Objects.Count() >= static_cast<size_t>(std::max(0, m_Pool.m_Copies)));
+}
+
+bool cPFXPool::AddCopy() {
+  if (!m_Built || IsFull()) return false;
+  m_Objects.Add();
+  return true;
 }
 
 cPooledPFX* cPFXPool::GetFree() {
@@ -58,15 +76,56 @@ void cPoolManager::OnDestroy() {
   if (m_FilledServices) cRunServices::Get().restart.pools = nullptr;
 }
 
-void cPoolManager::Restart(bool fromload) {
-  // Built once: building again on every restart from load would leave the earlier copies
+void cPoolManager::Update() {
+  if (!IsComplete()) FillStep(kCopiesPerFrame);
+}
+
+void cPoolManager::BeginContainerPools() {
+  // Made once: making them again on every restart from load would leave the earlier copies
   // in the scene, in whatever state they had, outside any pool.
-  if (fromload && !m_Built) {
-    m_Built = true;
-    if (m_AICrowds.m_Prefab)
-      m_AICrowdPool = cObjectPool(&GetTransform(), m_AICrowds.m_Prefab, std::max(0, m_AICrowds.m_Copies));
-    for (cPFXPool& p : m_PFXPools) p.Build(&GetTransform());
-  }
+  if (m_Built) return;
+  m_Built = true;
+  if (m_AICrowds.m_Prefab) m_AICrowdPool = cObjectPool(&GetTransform(), m_AICrowds.m_Prefab, 0);
+  for (cPFXPool& p : m_PFXPools) p.Begin(&GetTransform());
+}
+
+int cPoolManager::FillCharacters(int copies) {
+  for (auto& [unit, pool] : m_AICharacterPools)
+    for (; copies > 0 && pool.Count() < static_cast<size_t>(kCharactersPerType); --copies) pool.Add();
+  return copies;
+}
+
+bool cPoolManager::FillStep(int copies) {
+  copies = FillCharacters(copies);
+  if (copies > 0) BeginContainerPools();
+  const size_t containers = static_cast<size_t>(std::max(0, m_AICrowds.m_Copies));
+  for (; copies > 0 && m_AICrowdPool.GetPrefab() && m_AICrowdPool.Count() < containers; --copies) m_AICrowdPool.Add();
+  for (cPFXPool& p : m_PFXPools)
+    for (; copies > 0 && p.AddCopy(); --copies) {
+    }
+  return IsComplete();
+}
+
+bool cPoolManager::IsComplete() const {
+  if (!m_Built) return false;
+  for (const auto& [unit, pool] : m_AICharacterPools)
+    if (pool.Count() < static_cast<size_t>(kCharactersPerType)) return false;
+  if (m_AICrowdPool.GetPrefab() && m_AICrowdPool.Count() < static_cast<size_t>(std::max(0, m_AICrowds.m_Copies))) return false;
+  for (const cPFXPool& p : m_PFXPools)
+    if (!p.IsFull()) return false;
+  return true;
+}
+
+bool cPoolManager::ReadyForPlay() {
+  const cPoolManager* pools = Main::PoolManager.Get();
+  return !pools || pools->IsComplete();
+}
+
+void cPoolManager::Restart(bool fromload) {
+  // What the frames have not made yet is made now. The container and effect pools wait
+  // for the first restart from load, unless the filling has begun them already.
+  FillCharacters(std::numeric_limits<int>::max());
+  if (fromload || m_Built) FillStep(std::numeric_limits<int>::max());
   m_AICrowdPool.Restart();
   for (auto& [unit, pool] : m_AICharacterPools) pool.Restart();
   for (cPFXPool& p : m_PFXPools) p.Pool().Restart();
@@ -96,7 +155,8 @@ void cPoolManager::CreateAICharacterPool(const std::shared_ptr<cCharacterUnit>& 
     eng::Log::Error("cPoolManager.CreateAICharacterPool: " + character->CharacterID() + " has no crowd-member template");
     return;
   }
-  m_AICharacterPools.emplace_back(character, cObjectPool(&GetTransform(), character->Prefab(), kCharactersPerType));
+  // Filled over the next frames (or at the next restart, whichever comes first).
+  m_AICharacterPools.emplace_back(character, cObjectPool(&GetTransform(), character->Prefab(), 0));
 }
 
 bool cPoolManager::HasCharacterPool(const cCharacterUnit* character) const {

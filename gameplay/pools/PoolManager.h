@@ -1,13 +1,23 @@
 #pragma once
 // cPoolManager (Main::PoolManager): the pools a run takes its moving objects from, one of AI
 // crowd containers, one of crowd members per character type and one per effect type. Copies
-// are made when a pool is built and, one at a time, when a pool runs out; none is destroyed
+// are made while the pools fill and, one at a time, when a pool runs out; none is destroyed
 // during play. Objects are taken by switching a free copy on and go back by being switched
 // off. The manager's transform is the parent of every copy.
 //
-//   Restart(fromload)            run restart: builds the container and effect pools the first
-//                                time, then switches every copy off
-//   CreateAICharacterPool(unit)  20 copies of the type's crowd-member template, once per type
+// Filling: a character with its animator and effects takes a while to build, and a hundred
+// of them in one frame freeze it. So the pools fill kCopiesPerFrame copies a frame (Update),
+// character pools first in the order they were asked for, then the containers, then the
+// effects; IsComplete() tells when they are full, and the app waits for it before play. A
+// restart completes whatever is still missing at once: play never starts on a half-built
+// pool. The number of copies a frame is fixed, not timed, so a run takes the same frames on
+// every machine.
+//
+//   Restart(fromload)            run restart: completes the pools (the container and effect
+//                                pools from the first restart from load on), then switches
+//                                every copy off
+//   CreateAICharacterPool(unit)  a pool of 20 copies of the type's crowd-member template,
+//                                once per type, filled over the next frames
 //   GetCharacter(unit)           a free member of that type, reset and typed, still off
 //   GetAICrowd(), GetPFX(type)   a free container or effect, still off
 
@@ -47,8 +57,13 @@ class cPFXPool {
   // A pool of kDefaultCopies copies of `prefab` under `parent`, built at once.
   cPFXPool(ePFXType type, eng::Transform* parent, std::shared_ptr<eng::Template> prefab);
 
+  // Builds every copy at once.
   void Build(eng::Transform* parent);
+  // Makes the pool without copies; AddCopy fills it one at a time.
+  void Begin(eng::Transform* parent);
+  bool AddCopy();  // false when the pool is full (or has no template)
   bool IsBuilt() const { return m_Built; }
+  bool IsFull() const;
   cObjectPool& Pool() { return m_Objects; }
   cPooledPFX* GetFree();
 
@@ -65,6 +80,8 @@ class cPFXPool {
 class cPoolManager : public eng::Component {
  public:
   static constexpr int kCharactersPerType = 20;
+  // Copies made per frame while the pools fill. [Limit: >= 1]
+  static constexpr int kCopiesPerFrame = 8;
 
   // ---- editor-set
   sPoolSettings m_AICrowds;
@@ -82,7 +99,14 @@ class cPoolManager : public eng::Component {
   cObjectPool& AICrowdPool() { return m_AICrowdPool; }
   cObjectPool* CharacterPool(const cCharacterUnit* character);
 
+  // Makes up to `copies` missing copies; true once every pool is full.
+  bool FillStep(int copies);
+  bool IsComplete() const;
+  // True when there is no pool manager or its pools are full: play may start.
+  static bool ReadyForPlay();
+
   void Awake() override;
+  void Update() override;
   void OnDestroy() override;
 
   template <class V> void Describe(V& v) {
@@ -91,6 +115,11 @@ class cPoolManager : public eng::Component {
   }
 
  private:
+  // The container and effect pools are made (and filling).
+  void BeginContainerPools();
+  // Makes up to `copies` character copies; returns how many are left of the budget.
+  int FillCharacters(int copies);
+
   cObjectPool m_AICrowdPool;
   bool m_Built = false;
   // In creation order, which is the order restarts switch them off.

@@ -153,20 +153,36 @@ void cAudioManager::CreateSources() {
 }
 
 void cAudioManager::LoadClips() {
-  // Every sound of the catalogue is decoded now, not when it is first played: a
-  // load inside a frame would stall it.
-  for (const auto& [sound, path] : m_SoundsPath) {
-    if (path.empty()) continue;
-    auto clip = eng::AudioClip::Load(path);
-    if (!clip) continue;  // logged by the loader; the sound then reports itself as not loaded
-    m_SoundsLoaded[sound] = cSoundData{sound, m_SoundIsLooped[sound], std::move(clip), 0.0f, m_SoundVolume[sound]};
-  }
+  // Every sound of the catalogue is decoded before it is first played, not when it is: a
+  // load inside a frame would stall it. The decoding runs beside the frames that build
+  // the main scene; the first clip asked for before it is done waits for it.
+  std::vector<std::pair<cSoundData, std::string>> sounds;
+  for (const auto& [sound, path] : m_SoundsPath)
+    if (!path.empty()) sounds.push_back({cSoundData{sound, m_SoundIsLooped[sound], nullptr, 0.0f, m_SoundVolume[sound]}, path});
+  std::vector<std::pair<size_t, std::string>> music;
   m_Musiclips.assign(static_cast<size_t>(eMusic::COUNT), nullptr);
-  for (const auto& [music, info] : m_MusicClipInfo) {
-    const int i = static_cast<int>(music);
+  for (const auto& [track, info] : m_MusicClipInfo) {
+    const int i = static_cast<int>(track);
     if (i < 0 || i >= static_cast<int>(eMusic::COUNT) || info.filePath.empty()) continue;
-    m_Musiclips[static_cast<size_t>(i)] = eng::AudioClip::Load(info.filePath);
+    music.emplace_back(static_cast<size_t>(i), info.filePath);
   }
+  m_Decoding = std::async(std::launch::async, [sounds = std::move(sounds), music = std::move(music)] {
+    sDecoded out;
+    for (const auto& [data, path] : sounds) {
+      cSoundData loaded = data;
+      // A clip that cannot be decoded is logged by the loader; its sound reports itself as not loaded.
+      if ((loaded.m_AudioClip = eng::AudioClip::Load(path))) out.sounds.push_back(std::move(loaded));
+    }
+    for (const auto& [index, path] : music) out.music.emplace_back(index, eng::AudioClip::Load(path));
+    return out;
+  });
+}
+
+void cAudioManager::TakeDecodedClips() const {
+  if (!m_Decoding.valid()) return;
+  sDecoded decoded = m_Decoding.get();
+  for (cSoundData& data : decoded.sounds) m_SoundsLoaded[data.m_Type] = std::move(data);
+  for (auto& [index, clip] : decoded.music) m_Musiclips[index] = std::move(clip);
 }
 
 void cAudioManager::Start() {
@@ -203,12 +219,16 @@ eng::AudioSource* cAudioManager::Channel(int i) const {
 
 eng::AudioSource* cAudioManager::MusicSource(int i) const { return i == 0 || i == 1 ? m_MusicSource[i] : nullptr; }
 
-bool cAudioManager::IsLoaded(eSound sound) const { return m_SoundsLoaded.count(sound) != 0; }
+bool cAudioManager::IsLoaded(eSound sound) const {
+  TakeDecodedClips();
+  return m_SoundsLoaded.count(sound) != 0;
+}
 
 // ============================================================== sounds
 
 void cAudioManager::TryPlaySound(eSound sound, std::optional<float> delay, bool allowDuplicates, bool bypassReverb,
                                  float fPitch, std::optional<float> volume, bool bFadeIn, float fFadeSpeed) {
+  TakeDecodedClips();
   const auto loaded = m_SoundsLoaded.find(sound);
   m_TemporarySoundData = loaded != m_SoundsLoaded.end() ? loaded->second : cSoundData{};
   if (!allowDuplicates)
@@ -376,6 +396,7 @@ void cAudioManager::DeregisterInGameSound(cIngameSound* sound) { std::erase(m_In
 void cAudioManager::PlayMusic(eMusic music) { PlayMusic(music, ConfiguredFade()); }
 
 void cAudioManager::PlayMusic(eMusic music, float fFadeTime) {
+  TakeDecodedClips();
   const int index = static_cast<int>(music);
   const auto info = m_MusicClipInfo.find(music);
   if (index < 0 || index >= static_cast<int>(m_Musiclips.size()) || info == m_MusicClipInfo.end()) {
@@ -524,6 +545,7 @@ void cAudioManager::SetGlobalVolume(float volume, float fadeTime) {
 // ============================================================== frame
 
 void cAudioManager::Update() {
+  if (m_Decoding.valid() && m_Decoding.wait_for(std::chrono::seconds(0)) == std::future_status::ready) TakeDecodedClips();
   const float dt = eng::Time::UnscaledDeltaTime();
   UpdateAmbient(dt);
   UpdateMusic(dt);

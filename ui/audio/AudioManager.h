@@ -146,7 +146,10 @@ class cAudioManager final : public eng::Component {
   static void InstallPlayers();
   void IndexCatalogue();
   void CreateSources();
+  // Starts decoding the catalogue on a worker thread.
   void LoadClips();
+  // Takes the decoded clips in; waits for the worker when it is not done yet.
+  void TakeDecodedClips() const;
   void PlaySound(float volume, std::optional<float> delay, bool bypassReverb, float pitch, bool fadeIn,
                  float fadeSpeed);
   bool IsLoaded(eSound sound) const;
@@ -179,9 +182,15 @@ class cAudioManager final : public eng::Component {
   bool m_bMusicEnabled = true;
   bool m_bSoundEnabled = true;
   bool m_bSoundsPaused = false;
-  std::vector<std::shared_ptr<eng::AudioClip>> m_Musiclips;
+  // Filled from m_Decoding the first time a clip is needed or once the worker is done.
+  mutable std::vector<std::shared_ptr<eng::AudioClip>> m_Musiclips;
   eng::AudioSource* m_MusicSource[2] = {nullptr, nullptr};
-  std::map<eSound, cSoundData> m_SoundsLoaded;
+  mutable std::map<eSound, cSoundData> m_SoundsLoaded;
+  struct sDecoded {
+    std::vector<cSoundData> sounds;
+    std::vector<std::pair<size_t, std::shared_ptr<eng::AudioClip>>> music;
+  };
+  mutable std::future<sDecoded> m_Decoding;
   std::vector<sSoundFade> m_SoundsToFadeOut;
   std::vector<sSoundFade> m_SoundsToFade;
   std::vector<cIngameSound*> m_IngameSounds;

@@ -16,6 +16,7 @@
 #include "engine/render/Shader.h"
 #include "engine/services/PublisherSdk.h"
 #include "foundation/Main.h"
+#include "gameplay/pools/PoolManager.h"
 #include "gameplay/quality/QualityManager.h"
 
 ENG_COMPONENT(cLoadingScreen);
@@ -140,7 +141,8 @@ void cLoadingScreen::Update() {
 
     case eState::DELAY:
       ++m_DelayFrames;
-      if (m_DelayFrames >= m_DelayEndFrames && !m_WaitingForSaffrel) {
+      // The loading screen stays up while the main scene's pools fill: play starts once they are full.
+      if (m_DelayFrames >= m_DelayEndFrames && !m_WaitingForSaffrel && cPoolManager::ReadyForPlay()) {
         // Outside this call-back: the unload destroys this component.
         eng::World* w = &world;
         eng::MainThread::Post([w] {

@@ -7,7 +7,7 @@
 //
 //   INIT (>= m_DelayLoadingTime s, SDK done) -> SHADERS (progress > 0.5, warm-up)
 //   -> WAIT_FOR_LOAD (progress >= 0.9: activate; done: active scene, report)
-//   -> DELAY (m_DelayEndFrames frames) -> MAIN_SCENE -> DONE
+//   -> DELAY (m_DelayEndFrames frames, and the main scene's pools full) -> MAIN_SCENE -> DONE
 //
 // The progress bar follows elapsed real time against the expected loading time
 // of the device's quality level, not the load's own progress, and never shows

@@ -9,6 +9,7 @@
 #include "foundation/config/GameplayConfiguration.h"
 #include "foundation/save/SaveDataComponent_Stats.h"
 #include "foundation/save/records/SaveDataPlayer.h"
+#include "gameplay/pools/PoolManager.h"
 #include "gameplay/run/PrototypeGameManager.h"
 #include "ui/buttons/ButtonActions.h"
 #include "ui/pages/AppStateLink.h"
@@ -42,7 +43,11 @@ void cGameManager::Awake() {
   BindAppStateLink(true);
 }
 
-void cGameManager::Start() { StartState(eState::PLAYING); }
+void cGameManager::Start() {
+  // A run taken from half-built pools would build the rest inside its first frames.
+  if (cPoolManager::ReadyForPlay()) StartState(eState::PLAYING);
+  else m_WaitingForPools = true;
+}
 
 void cGameManager::OnDestroy() {
   BindAppStateLink(false);
@@ -233,6 +238,12 @@ void cGameManager::OnRemoveAdsStoreEvent(eRemoveAdsEvent eventType) {
 // ============================================================== per frame
 
 void cGameManager::Update() {
+  if (m_WaitingForPools) {
+    if (!cPoolManager::ReadyForPlay()) return;
+    m_WaitingForPools = false;
+    StartState(eState::PLAYING);
+    return;
+  }
   const cUIManager* ui = Main::UIManager.Get();
   if (m_State == eState::ADS_SHOW_INTERSTITIAL_THEN_CARRY_ON) {
     const bool advertActive = m_Adverts.isActive && m_Adverts.isActive();

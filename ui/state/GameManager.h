@@ -4,7 +4,8 @@
 // advert-removal offer, free gift, pause, transition), starts runs through the
 // run state machine, and paces interstitial adverts between states.
 //
-//   start ----------------------> PLAYING (heads-up display, joystick, a run)
+//   start -> LOADING until the pools are full -> PLAYING (heads-up display,
+//                                                joystick, a run)
 //   title's play -----------------> PLAYING
 //   pause page's quit -> TRANSITION (1 s of real time) -> TITLE_SCREEN
 //   settings' leave -> advert step -> TITLE_SCREEN
@@ -89,6 +90,7 @@ class cGameManager : public eng::Component {
   eState m_TransitionFromState = eState::NONE;
   eCleanup m_Cleanup = eCleanup::DONE;
   bool m_ReturningFromGame = false;
+  bool m_WaitingForPools = false;  // started; PLAYING once the pools are full
 
   // ---- operations
   // Enters a state: leaves PAUSED / STORE (their pages hide), then the entry

@@ -95,6 +95,7 @@ TEST(PoolManager, TheTwentyFirstCharacterGrowsThePoolAndStaysInIt) {
   rig.pools->CreateAICharacterPool(rig.villager);
   cObjectPool* pool = rig.pools->CharacterPool(rig.villager.get());
   ASSERT_NE(pool, nullptr);
+  rig.pools->Restart(false);  // completes what the frames have not filled yet
   EXPECT_EQ(pool->Count(), 20u);
   std::vector<cCrowdMember*> taken;
   for (int i = 0; i < 21; ++i) {
@@ -114,6 +115,47 @@ TEST(PoolManager, TheTwentyFirstCharacterGrowsThePoolAndStaysInIt) {
   rig.pools->CreateAICharacterPool(rig.villager);
   EXPECT_TRUE(log.Contains("already has a pool", eng::LogLevel::Error));
   EXPECT_EQ(rig.pools->CharacterPool(rig.villager.get())->Count(), 21u);
+}
+
+// A hundred characters built in one frame freeze it: the pools fill a few copies a frame,
+// characters first, and a restart completes whatever is missing before play.
+TEST(PoolManager, PoolsFillAFewCopiesAFrameAndARestartCompletesThem) {
+  struct Case {
+    const char* name;
+    int framesBeforeRestart;  // -1: no restart, only frames
+  };
+  for (const Case c : {Case{"frames only", -1}, Case{"restart at once", 0}, Case{"restart half-way", 2}}) {
+    SCOPED_TRACE(c.name);
+    PoolRig rig;
+    rig.pools->CreateAICharacterPool(rig.villager);
+    const cObjectPool* chars = rig.pools->CharacterPool(rig.villager.get());
+    ASSERT_NE(chars, nullptr);
+    EXPECT_EQ(chars->Count(), 0u);
+    EXPECT_FALSE(cPoolManager::ReadyForPlay());
+    auto made = [&] {
+      return chars->Count() + rig.pools->AICrowdPool().Count() + rig.pools->m_PFXPools[0].Pool().Count();
+    };
+    const size_t all = 20u + 3u + 2u;
+    for (int frame = 0; c.framesBeforeRestart < 0 ? made() < all && frame < 100 : frame < c.framesBeforeRestart; ++frame) {
+      const size_t before = made();
+      rig.Frames(1);
+      EXPECT_LE(made() - before, static_cast<size_t>(cPoolManager::kCopiesPerFrame));
+      EXPECT_GT(made(), before);
+      // Characters first: no container before the characters are all made.
+      if (rig.pools->AICrowdPool().Count() > 0) {
+        EXPECT_EQ(chars->Count(), 20u);
+      }
+      EXPECT_EQ(rig.pools->IsComplete(), made() == all);
+    }
+    if (c.framesBeforeRestart >= 0) rig.pools->Restart(true);
+    EXPECT_EQ(chars->Count(), 20u);
+    EXPECT_EQ(rig.pools->AICrowdPool().Count(), 3u);
+    EXPECT_EQ(rig.pools->m_PFXPools[0].Pool().Count(), 2u);
+    EXPECT_TRUE(rig.pools->IsComplete());
+    EXPECT_TRUE(cPoolManager::ReadyForPlay());
+    rig.Frames(2);  // a full pool makes nothing more
+    EXPECT_EQ(made(), all);
+  }
 }
 
 TEST(PoolManager, MissingPoolsAreErrorsWithANullAnswer) {

@@ -9,6 +9,10 @@
 #include "foundation/save/SaveDataComponent_Stats.h"
 #include "foundation/save/records/SaveDataPlayer.h"
 #include "gameplay/run/PrototypeGameManager.h"
+#include "engine/core/Log.h"
+#include "gameplay/level/CharacterUnit.h"
+#include "gameplay/pools/PoolManager.h"
+#include "tests/gameplay/ProjectLayers.h"
 #include "tests/ui/UiTestRig.h"
 #include "ui/buttons/Button.h"
 #include "ui/buttons/ButtonActions.h"
@@ -27,7 +31,11 @@ struct GameRig : UiRig {
   std::vector<std::string> interstitials;  // locations asked for
   std::vector<std::string> progression;
 
-  GameRig()
+  cPoolManager* pools = nullptr;
+
+  // withPools: a pool manager with one character pool still to fill stands before the
+  // state machine, as in the main scene.
+  explicit GameRig(bool withPools = false)
       : UiRig(Order({ePage::JOYSTICK_SCREEN, ePage::HUD_SCREEN, ePage::RESULTS_SCREEN, ePage::TITLE_SCREEN,
                      ePage::PAUSE_SCREEN, ePage::TRANSITION_SCREEN})) {
     cGameManager::m_Adverts = {};
@@ -40,12 +48,24 @@ struct GameRig : UiRig {
     cRunServices::Get().analytics.progression = [this](eProgressionStatus status, const std::string& name) {
       progression.push_back((status == eProgressionStatus::Start ? "Start:" : "Other:") + name);
     };
+    if (withPools) {
+      test::LoadProjectLayers();  // the shipped character template's layers
+      pools = world.CreateGameObject("Pools")->AddComponent<cPoolManager>();
+      auto unit = std::make_shared<cCharacterUnit>();
+      unit->m_SaveDataID = "char_pool_test";
+      unit->m_CrowdPrefab = eng::Assets::LoadTemplate("templates/characters/Villager.json");
+      pools->CreateAICharacterPool(unit);
+    }
     run = world.CreateGameObject("Game")->AddComponent<cPrototypeGameManager>();
     game = world.CreateGameObject("GameManager")->AddComponent<cGameManager>();
+    if (withPools) return;
     Tick();  // Start: PLAYING
     SettleTransitions();
   }
-  ~GameRig() { cGameManager::m_Adverts = {}; }
+  ~GameRig() {
+    cGameManager::m_Adverts = {};
+    if (pools) eng::Layers::ResetToDefaults();
+  }
 
   void CompletedRuns(int n) { stats->SetStat(cSaveDataStats::eStats::COMPLETED_RUNS, n, true); }
   bool Up(ePage p) { return manager->IsPageActive(p) && !manager->TryGetPage(p)->IsTransitioningOut(); }
@@ -62,6 +82,29 @@ TEST(GameManager, StartsPlayingWithTheHudAndJoystickAndARun) {
   EXPECT_TRUE(rig.Up(ePage::HUD_SCREEN));
   EXPECT_TRUE(rig.Up(ePage::JOYSTICK_SCREEN));
   EXPECT_FALSE(rig.Up(ePage::TITLE_SCREEN));
+  EXPECT_EQ(rig.run->GetState(), Run::GAMEPLAY);
+  EXPECT_EQ(rig.progression, std::vector<std::string>{"Start:Level_01"});
+}
+
+TEST(GameManager, PlayWaitsInLoadingUntilThePoolsAreFull) {
+  // A run started on half-built pools would build the rest inside its first frames.
+  const eng::LogLevel quiet = eng::Log::StderrLevel();
+  eng::Log::SetStderrLevel(eng::LogLevel::Off);  // figures without a level around them say so
+  GameRig rig(true);
+  ASSERT_FALSE(rig.pools->IsComplete());
+  int frames = 0;
+  while (rig.game->GetState() != S::PLAYING && frames < 200) {
+    EXPECT_EQ(rig.game->GetState(), S::LOADING) << "frame " << frames;
+    EXPECT_NE(rig.run->GetState(), Run::GAMEPLAY) << "frame " << frames;
+    EXPECT_TRUE(rig.progression.empty()) << "frame " << frames;
+    rig.Tick();
+    ++frames;
+  }
+  eng::Log::SetStderrLevel(quiet);
+  EXPECT_EQ(rig.game->GetState(), S::PLAYING);
+  EXPECT_TRUE(rig.pools->IsComplete());
+  // More than one frame of filling: the copies were spread, not made at once.
+  EXPECT_GE(frames, cPoolManager::kCharactersPerType / cPoolManager::kCopiesPerFrame);
   EXPECT_EQ(rig.run->GetState(), Run::GAMEPLAY);
   EXPECT_EQ(rig.progression, std::vector<std::string>{"Start:Level_01"});
 }
