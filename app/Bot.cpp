@@ -15,6 +15,7 @@
 #include "gameplay/player/Player.h"
 #include "gameplay/run/PrototypeGameManager.h"
 #include "ui/buttons/Button.h"
+#include "ui/loading/LoadingScreen.h"
 #include "ui/pages/Page.h"
 #include "ui/pages/UIManager.h"
 #include "ui/state/GameManager.h"
@@ -27,6 +28,12 @@ using eRun = cPrototypeGameManager::eState;
 std::optional<ePage> PageFromName(const std::string& name) { return eng::EnumFromName<ePage>(name); }
 
 bool KnownStateName(const std::string& name) { return eng::EnumFromName<cGameManager::eState>(name).has_value(); }
+
+// The loading screen covers every page and takes every touch until its scene is gone.
+bool LoadingScreenUp() {
+  const eng::World* world = eng::World::CurrentOrNull();
+  return world && world->GetScene(cLoadingScreen::kLoadingScene);
+}
 
 bool AnyPageTransitioning() {
   const cUIManager* ui = Main::UIManager.Get();
@@ -131,6 +138,7 @@ void cBot::Step() {
   Watch();
   if (m_scripted && !m_failed && m_stepIndex >= m_script.size() && !m_tapDown) ++m_framesAfterScript;
   if (TapInProgress()) return;
+  if (LoadingScreenUp()) return;  // as a person waits for the game to show
   if (m_scripted) RunScript();
   else PlayFreely();
 }

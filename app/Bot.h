@@ -22,7 +22,7 @@
 // step and what was seen instead.
 //
 // Called once per frame, after the world's tick; what it injects is read at the
-// next frame's start.
+// next frame's start. While the loading screen is up the bot waits, touching nothing.
 
 #include <optional>
 #include <string>

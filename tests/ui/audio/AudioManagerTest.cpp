@@ -294,12 +294,13 @@ TEST(AudioManager, BadCatalogueEntriesAreLoggedAndSkipped) {
     m.m_SoundsList[2].filePath = "audio/no_such_file.wav";                          // BUTTON_PRESS
   });
   EXPECT_TRUE(log.Contains("repeats the id LEVEL_FAIL", eng::LogLevel::Error));
-  EXPECT_TRUE(log.Contains("audio/no_such_file.wav", eng::LogLevel::Error));
-  EXPECT_EQ(log.Count(eng::LogLevel::Error), 2);
   // The set-up went on: the entries after the bad ones are there, the first of a
   // repeated id stands.
   rig.am->TryPlaySound(eSound::PICKUP, 0.0f);
   EXPECT_TRUE(rig.Ch(0).IsPlaying());
+  // The file is decoded beside the frames; by the first sound played its error is in.
+  EXPECT_TRUE(log.Contains("audio/no_such_file.wav", eng::LogLevel::Error));
+  EXPECT_EQ(log.Count(eng::LogLevel::Error), 2);
   rig.am->TryPlaySound(eSound::LEVEL_FAIL);
   EXPECT_GT(rig.Ch(1).clip->Length(), 1.0f);
   // The sound whose file failed plays nothing.
