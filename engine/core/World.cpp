@@ -449,6 +449,19 @@ GameObject* World::Instantiate(const Template& t, const glm::vec3& position, con
   return root;
 }
 
+void World::ReadTemplate(const Template& t, Transform* parent, const std::function<void(GameObject&)>& read) {
+  Builder b{*this, {}, {}};
+  struct Discard {
+    Builder& b;
+    ~Discard() { b.DiscardAll(); }
+  } discard{b};
+  GameObject* root = b.BuildTemplate(t);
+  b.FieldsLoaded();
+  // Hung under the parent for the pose only; the parent's own children lists it meanwhile.
+  if (parent) root->GetTransform().SetParent(parent, false);
+  read(*root);
+}
+
 GameObject* World::Instantiate(const std::string& templatePath, Transform* parent) {
   return Instantiate(*Assets::LoadTemplate(templatePath), parent);
 }

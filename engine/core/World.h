@@ -76,6 +76,11 @@ class World {
   GameObject* Instantiate(const Template& t, const glm::vec3& position, const glm::quat& rotation,
                           Transform* parent = nullptr);
   GameObject* Instantiate(const std::string& templatePath, Transform* parent = nullptr);
+  // Builds a template's tree outside the world (nothing wakes, nothing is listed, no
+  // call-back runs), under parent's pose, hands it to `read` and deletes it again: for
+  // reading what an instance would hold without making one. Throws AssetError as
+  // Instantiate does.
+  void ReadTemplate(const Template& t, Transform* parent, const std::function<void(GameObject&)>& read);
   // Deferred to the end of the frame.
   void Destroy(GameObject* go);
   void Destroy(Component* c);

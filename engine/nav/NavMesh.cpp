@@ -12,6 +12,11 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <future>
+#include <mutex>
+#include <set>
 #include <cmath>
 #include <limits>
 
@@ -45,6 +50,8 @@ struct RecastScratch {
 // Finished tile data of recent builds, keyed by everything the build reads. Level changes
 // rebuild the same few islands again and again; a hit replaces a Recast build of several
 // milliseconds by a copy. Small and process-wide: the data of one island is a few kB.
+// Prebakes fill it from worker threads, hence the lock; a build whose key is still being
+// baked waits for that bake instead of running Recast a second time.
 struct CachedTile {
   uint64_t key = 0;
   std::vector<unsigned char> data;
@@ -52,12 +59,27 @@ struct CachedTile {
 };
 constexpr size_t kCachedBuilds = 16;
 
-std::vector<CachedTile>& BuildCache() {
-  static std::vector<CachedTile> cache;  // most recently used last
+struct TileCache {
+  std::mutex mutex;
+  std::condition_variable baked;
+  std::vector<CachedTile> tiles;  // most recently used last
+  std::set<uint64_t> baking;
+  std::atomic<uint64_t> recastBuilds{0};
+  // Last: joined (its futures wait) before the members above go.
+  std::vector<std::future<void>> workers;
+
+  void Store(CachedTile tile) {  // with the lock held
+    if (tiles.size() >= kCachedBuilds) tiles.erase(tiles.begin());
+    tiles.push_back(std::move(tile));
+  }
+};
+
+TileCache& Cache() {
+  static TileCache cache;
   return cache;
 }
 
-uint64_t BuildKey(const NavMeshInput& input, const NavBuildSettings& s) {
+uint64_t InputKey(const NavMeshInput& input, const NavBuildSettings& s) {
   uint64_t h = 1469598103934665603ull;  // FNV-1a over the bytes the build depends on
   auto mix = [&h](const void* p, size_t n) {
     const auto* b = static_cast<const unsigned char*>(p);
@@ -86,6 +108,21 @@ NavBuildResult Fail(NavBuildError error, std::string message) {
   r.message = std::move(message);
   return r;
 }
+
+// The same without the log line: a bake on a worker reports through its result.
+NavBuildResult Problem(NavBuildError error, std::string message) {
+  NavBuildResult r;
+  r.error = error;
+  r.message = std::move(message);
+  return r;
+}
+
+struct BakedTile {
+  NavBuildResult result;
+  std::vector<unsigned char> data;
+};
+
+BakedTile Bake(const NavMeshInput& input, const NavBuildSettings& s);
 
 std::string CheckSettings(const NavBuildSettings& s) {
   if (!(s.cellSize > 0.0f)) return "cellSize must be > 0";
@@ -172,42 +209,31 @@ void NavMesh::FillFilter(dtQueryFilter& filter, int32_t areaMask) {
   filter.setExcludeFlags(0);
 }
 
-NavBuildResult NavMesh::Build(const NavMeshInput& input, const NavBuildSettings& s) {
-  Clear();
-  m_settings = s;
+namespace {
 
+BakedTile Bake(const NavMeshInput& input, const NavBuildSettings& s) {
+  BakedTile out;
+  auto problem = [&out](NavBuildError e, std::string m) {
+    out.result = Problem(e, std::move(m));
+    return out;
+  };
   const size_t triCount = input.indices.size() / 3;
-  if (triCount == 0 || input.vertices.empty()) return Fail(NavBuildError::EmptyInput, "no triangles");
-  if (input.indices.size() % 3 != 0) return Fail(NavBuildError::BadInput, "index count is not a multiple of 3");
+  if (triCount == 0 || input.vertices.empty()) return problem(NavBuildError::EmptyInput, "no triangles");
+  if (input.indices.size() % 3 != 0) return problem(NavBuildError::BadInput, "index count is not a multiple of 3");
   if (!input.areas.empty() && input.areas.size() != triCount)
-    return Fail(NavBuildError::BadInput, "areas must be empty or one per triangle");
+    return problem(NavBuildError::BadInput, "areas must be empty or one per triangle");
   if (input.vertices.size() > size_t(std::numeric_limits<int>::max()))
-    return Fail(NavBuildError::BadInput, "too many vertices");
+    return problem(NavBuildError::BadInput, "too many vertices");
   for (uint32_t i : input.indices)
-    if (i >= input.vertices.size()) return Fail(NavBuildError::BadInput, "triangle index out of range");
+    if (i >= input.vertices.size()) return problem(NavBuildError::BadInput, "triangle index out of range");
   for (uint8_t a : input.areas)
     if (a >= kNavAreaCount && a != kNavNotWalkable)
-      return Fail(NavBuildError::BadInput, "area id " + std::to_string(a) + " out of range 0..15");
+      return problem(NavBuildError::BadInput, "area id " + std::to_string(a) + " out of range 0..15");
   for (const glm::vec3& v : input.vertices)
     if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
-      return Fail(NavBuildError::BadInput, "vertex is not finite");
-  if (std::string e = CheckSettings(s); !e.empty()) return Fail(NavBuildError::BadSettings, e);
+      return problem(NavBuildError::BadInput, "vertex is not finite");
+  if (std::string e = CheckSettings(s); !e.empty()) return problem(NavBuildError::BadSettings, e);
 
-  const uint64_t key = BuildKey(input, s);
-  {
-    auto& cache = BuildCache();
-    for (auto it = cache.begin(); it != cache.end(); ++it) {
-      if (it->key != key) continue;
-      CachedTile hit = std::move(*it);
-      cache.erase(it);
-      auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(hit.data.size()), DT_ALLOC_PERM));
-      if (!data) break;
-      std::copy(hit.data.begin(), hit.data.end(), data);
-      const int size = static_cast<int>(hit.data.size()), polygons = hit.polygons;
-      cache.push_back(std::move(hit));
-      return Adopt(data, size, s, polygons);
-    }
-  }
 
   const float* verts = &input.vertices[0].x;
   const int nverts = static_cast<int>(input.vertices.size());
@@ -231,9 +257,9 @@ NavBuildResult NavMesh::Build(const NavMeshInput& input, const NavBuildSettings&
   cfg.bmax[1] += s.agentHeight;
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
   if (cfg.width > NavBuildSettings::kMaxGridSize || cfg.height > NavBuildSettings::kMaxGridSize)
-    return Fail(NavBuildError::TooLarge, "grid " + std::to_string(cfg.width) + " x " + std::to_string(cfg.height) +
+    return problem(NavBuildError::TooLarge, "grid " + std::to_string(cfg.width) + " x " + std::to_string(cfg.height) +
                                              " cells exceeds the one-tile limit; raise cellSize");
-  if (cfg.width <= 0 || cfg.height <= 0) return Fail(NavBuildError::BadInput, "input has no horizontal extent");
+  if (cfg.width <= 0 || cfg.height <= 0) return problem(NavBuildError::BadInput, "input has no horizontal extent");
 
   // Walkability by slope, then the caller's area ids.
   std::vector<unsigned char> triAreas(triCount, RC_NULL_AREA);
@@ -255,36 +281,36 @@ NavBuildResult NavMesh::Build(const NavMeshInput& input, const NavBuildSettings&
   RecastScratch r;
   r.solid = rcAllocHeightfield();
   if (!r.solid || !rcCreateHeightfield(&ctx, *r.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
-    return Fail(NavBuildError::RecastFailed, "heightfield");
+    return problem(NavBuildError::RecastFailed, "heightfield");
   if (!rcRasterizeTriangles(&ctx, verts, nverts, tris.data(), triAreas.data(), static_cast<int>(triCount), *r.solid,
                             cfg.walkableClimb))
-    return Fail(NavBuildError::RecastFailed, "rasterise");
+    return problem(NavBuildError::RecastFailed, "rasterise");
   rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *r.solid);
   rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *r.solid);
   rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *r.solid);
 
   r.chf = rcAllocCompactHeightfield();
   if (!r.chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *r.solid, *r.chf))
-    return Fail(NavBuildError::RecastFailed, "compact heightfield");
-  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *r.chf)) return Fail(NavBuildError::RecastFailed, "erode");
+    return problem(NavBuildError::RecastFailed, "compact heightfield");
+  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *r.chf)) return problem(NavBuildError::RecastFailed, "erode");
   // Watershed regions give the best polygons for open island ground.
-  if (!rcBuildDistanceField(&ctx, *r.chf)) return Fail(NavBuildError::RecastFailed, "distance field");
+  if (!rcBuildDistanceField(&ctx, *r.chf)) return problem(NavBuildError::RecastFailed, "distance field");
   if (!rcBuildRegions(&ctx, *r.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea))
-    return Fail(NavBuildError::RecastFailed, "regions");
+    return problem(NavBuildError::RecastFailed, "regions");
 
   r.cset = rcAllocContourSet();
   if (!r.cset || !rcBuildContours(&ctx, *r.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *r.cset))
-    return Fail(NavBuildError::RecastFailed, "contours");
-  if (r.cset->nconts == 0) return Fail(NavBuildError::NoWalkable, "no walkable ground after filtering");
+    return problem(NavBuildError::RecastFailed, "contours");
+  if (r.cset->nconts == 0) return problem(NavBuildError::NoWalkable, "no walkable ground after filtering");
   r.pmesh = rcAllocPolyMesh();
   if (!r.pmesh || !rcBuildPolyMesh(&ctx, *r.cset, cfg.maxVertsPerPoly, *r.pmesh))
-    return Fail(NavBuildError::RecastFailed, "polygon mesh");
+    return problem(NavBuildError::RecastFailed, "polygon mesh");
   r.dmesh = rcAllocPolyMeshDetail();
   if (!r.dmesh ||
       !rcBuildPolyMeshDetail(&ctx, *r.pmesh, *r.chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *r.dmesh))
-    return Fail(NavBuildError::RecastFailed, "detail mesh");
-  if (r.pmesh->npolys == 0) return Fail(NavBuildError::NoWalkable, "no walkable polygons");
-  if (r.pmesh->nverts >= 0xffff) return Fail(NavBuildError::TooLarge, "too many polygon vertices for one tile");
+    return problem(NavBuildError::RecastFailed, "detail mesh");
+  if (r.pmesh->npolys == 0) return problem(NavBuildError::NoWalkable, "no walkable polygons");
+  if (r.pmesh->nverts >= 0xffff) return problem(NavBuildError::TooLarge, "too many polygon vertices for one tile");
 
   std::vector<unsigned short> flags(r.pmesh->npolys);
   for (int i = 0; i < r.pmesh->npolys; ++i) {
@@ -316,11 +342,97 @@ NavBuildResult NavMesh::Build(const NavMeshInput& input, const NavBuildSettings&
 
   unsigned char* data = nullptr;
   int dataSize = 0;
-  if (!dtCreateNavMeshData(&p, &data, &dataSize)) return Fail(NavBuildError::DetourFailed, "tile data");
-  auto& cache = BuildCache();
-  if (cache.size() >= kCachedBuilds) cache.erase(cache.begin());
-  cache.push_back({key, std::vector<unsigned char>(data, data + dataSize), r.pmesh->npolys});
-  return Adopt(data, dataSize, s, r.pmesh->npolys);
+  if (!dtCreateNavMeshData(&p, &data, &dataSize)) return problem(NavBuildError::DetourFailed, "tile data");
+  out.data.assign(data, data + dataSize);
+  dtFree(data);
+  out.result.polygons = r.pmesh->npolys;
+  return out;
+}
+
+}  // namespace
+
+
+
+uint64_t NavMesh::BuildKey(const NavMeshInput& input, const NavBuildSettings& settings) {
+  return InputKey(input, settings);
+}
+
+uint64_t NavMesh::Prebake(NavMeshInput input, const NavBuildSettings& settings) {
+  const uint64_t key = InputKey(input, settings);
+  TileCache& cache = Cache();
+  std::lock_guard lock(cache.mutex);
+  if (cache.baking.count(key)) return key;
+  for (const CachedTile& t : cache.tiles)
+    if (t.key == key) return key;
+  cache.baking.insert(key);
+  std::erase_if(cache.workers, [](const std::future<void>& f) {
+    return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  });
+  cache.workers.push_back(std::async(std::launch::async, [key, input = std::move(input), settings] {
+    BakedTile baked = Bake(input, settings);
+    TileCache& c = Cache();
+    {
+      std::lock_guard done(c.mutex);
+      // A failed bake stores nothing: the level's own build reports the problem.
+      if (baked.result) c.Store({key, std::move(baked.data), baked.result.polygons});
+      c.baking.erase(key);
+    }
+    c.baked.notify_all();
+  }));
+  return key;
+}
+
+bool NavMesh::IsCached(uint64_t key) {
+  TileCache& cache = Cache();
+  std::lock_guard lock(cache.mutex);
+  for (const CachedTile& t : cache.tiles)
+    if (t.key == key) return true;
+  return false;
+}
+
+void NavMesh::WaitForPrebakes() {
+  TileCache& cache = Cache();
+  std::unique_lock lock(cache.mutex);
+  cache.baked.wait(lock, [&cache] { return cache.baking.empty(); });
+}
+
+uint64_t NavMesh::RecastBuilds() { return Cache().recastBuilds.load(); }
+
+NavBuildResult NavMesh::Build(const NavMeshInput& input, const NavBuildSettings& s) {
+  Clear();
+  m_settings = s;
+
+  const uint64_t key = InputKey(input, s);
+  TileCache& cache = Cache();
+  {
+    std::unique_lock lock(cache.mutex);
+    cache.baked.wait(lock, [&] { return cache.baking.count(key) == 0; });
+    for (auto it = cache.tiles.begin(); it != cache.tiles.end(); ++it) {
+      if (it->key != key) continue;
+      CachedTile hit = std::move(*it);
+      cache.tiles.erase(it);
+      auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(hit.data.size()), DT_ALLOC_PERM));
+      if (!data) break;
+      std::copy(hit.data.begin(), hit.data.end(), data);
+      const int size = static_cast<int>(hit.data.size()), polygons = hit.polygons;
+      cache.tiles.push_back(std::move(hit));
+      lock.unlock();
+      return Adopt(data, size, s, polygons);
+    }
+  }
+
+  BakedTile baked = Bake(input, s);
+  if (!baked.result) return Fail(baked.result.error, baked.result.message);
+  ++cache.recastBuilds;
+  auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(baked.data.size()), DT_ALLOC_PERM));
+  if (!data) return Fail(NavBuildError::DetourFailed, "tile data");
+  std::copy(baked.data.begin(), baked.data.end(), data);
+  const int size = static_cast<int>(baked.data.size()), polygons = baked.result.polygons;
+  {
+    std::lock_guard lock(cache.mutex);
+    cache.Store({key, std::move(baked.data), polygons});
+  }
+  return Adopt(data, size, s, polygons);
 }
 
 NavBuildResult NavMesh::Adopt(unsigned char* data, int dataSize, const NavBuildSettings& s, int polygons) {

@@ -157,6 +157,20 @@ class NavMesh {
   // that build's tile data instead of running Recast again.
   NavBuildResult Build(const NavMeshInput& input, const NavBuildSettings& settings = {});
   void Clear();
+
+  // ---- prebaking (process-wide, any thread may call)
+  // What a build of this input and settings is cached under.
+  static uint64_t BuildKey(const NavMeshInput& input, const NavBuildSettings& settings);
+  // Bakes the tile data of this input on a worker thread into the cache of recent builds,
+  // unless it is there or being baked; returns its key. A Build of the same input then takes
+  // the tile data (waiting for the worker if it has not finished) instead of running Recast:
+  // the same mesh, without the build in the caller's frame. A bake that fails stores
+  // nothing; the Build reports the problem as it always does.
+  static uint64_t Prebake(NavMeshInput input, const NavBuildSettings& settings = {});
+  static bool IsCached(uint64_t key);
+  static void WaitForPrebakes();
+  // Recast builds that Build itself ran (cache misses), since the process started.
+  static uint64_t RecastBuilds();
   bool Valid() const;
   uint32_t BuildId() const { return m_buildId; }  // changes with every Build/Clear
   const NavBuildSettings& Settings() const { return m_settings; }

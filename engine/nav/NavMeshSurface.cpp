@@ -35,15 +35,40 @@ bool NavMeshSurface::IsCurrent() const {
   return m_system && m_buildId != 0 && m_system->Mesh().BuildId() == m_buildId;
 }
 
+NavMeshInput NavMeshSurface::GatherInput() const {
+  NavMeshInput input = m_extra;
+  std::vector<NavGeometrySource*> sources;
+  GetGameObject().GetComponentsInChildren<NavGeometrySource>(sources);
+  for (const NavGeometrySource* s : sources) s->CollectNavGeometry(input);
+  return input;
+}
+
+NavBuildSettings NavMeshSurface::BuildSettings() const {
+  NavBuildSettings s;
+  s.agentRadius = agentRadius;
+  s.agentHeight = agentHeight;
+  s.agentMaxClimb = agentMaxClimb;
+  s.agentMaxSlope = agentMaxSlope;
+  s.cellSize = cellSize;
+  s.cellHeight = cellHeight;
+  return s;
+}
+
+std::optional<uint64_t> NavMeshSurface::PrebakeTemplate(World& world, const Template& t, Transform* parent) {
+  std::optional<uint64_t> key;
+  world.ReadTemplate(t, parent, [&key](GameObject& root) {
+    if (const NavMeshSurface* surface = root.GetComponent<NavMeshSurface>())
+      key = NavMesh::Prebake(surface->GatherInput(), surface->BuildSettings());
+  });
+  return key;
+}
+
 NavBuildResult NavMeshSurface::BuildNavMesh() {
   if (!m_system) {
     m_result = {NavBuildError::BadInput, "the surface has not woken", 0};
     return m_result;
   }
-  NavMeshInput input = m_extra;
-  std::vector<NavGeometrySource*> sources;
-  GetGameObject().GetComponentsInChildren<NavGeometrySource>(sources);
-  for (const NavGeometrySource* s : sources) s->CollectNavGeometry(input);
+  const NavMeshInput input = GatherInput();
 
   m_sourceBounds = {};
   if (!input.vertices.empty()) {
@@ -55,13 +80,8 @@ NavBuildResult NavMeshSurface::BuildNavMesh() {
     m_sourceBounds = {lo, hi};
   }
 
-  NavBuildSettings s;
-  s.agentRadius = agentRadius;
-  s.agentHeight = agentHeight;
-  s.agentMaxClimb = agentMaxClimb;
-  s.agentMaxSlope = agentMaxSlope;
-  s.cellSize = cellSize;
-  s.cellHeight = cellHeight;
+  const NavBuildSettings s = BuildSettings();
+  m_lastKey = NavMesh::BuildKey(input, s);
   m_result = m_system->Mesh().Build(input, s);
   m_system->OnMeshChanged();
   if (m_result) {

@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "foundation/Main.h"
 #include "foundation/config/GameplayConfiguration.h"
 #include "gameplay/ShaderGlobalValues.h"
@@ -169,7 +170,38 @@ void cLevelManager::SetFeverMode(bool active) {
   m_FeverModeRemaining = active ? FeverModeDuration() : 0.0f;
 }
 
+std::optional<uint64_t> cLevelManager::PrebakeNavigation(const cLevelObject& level) {
+  if (!level.m_LevelPrefab) return std::nullopt;
+  try {
+    return eng::NavMeshSurface::PrebakeTemplate(GetGameObject().GetWorld(), *level.m_LevelPrefab, &GetTransform());
+  } catch (const eng::AssetError&) {
+    return std::nullopt;  // the level's own load reports a broken template
+  }
+}
+
+size_t cLevelManager::NavigationPrebakesLeft() const {
+  if (!m_PrebakesListed) return m_TutorialLevelObjects.size() + m_LevelObjects.size();
+  return m_Prebakes.size() - m_NextPrebake;
+}
+
+void cLevelManager::PrebakeNextLevel() {
+  if (!m_PrebakesListed) {
+    m_PrebakesListed = true;
+    const int saved = std::max(0, SavedLevel());
+    const size_t count = m_TutorialLevelObjects.size() + m_LevelObjects.size();
+    for (size_t i = 0; i < count; ++i) {
+      const sLevelChoice c = ChooseLevel(saved + static_cast<int>(i), m_TutorialLevelObjects.size(), m_LevelObjects.size());
+      const auto& list = c.m_List == sLevelChoice::eList::TUTORIAL ? m_TutorialLevelObjects : m_LevelObjects;
+      if (c.m_List == sLevelChoice::eList::NONE || !list[c.m_Index]) continue;
+      if (std::find(m_Prebakes.begin(), m_Prebakes.end(), list[c.m_Index]) == m_Prebakes.end())
+        m_Prebakes.push_back(list[c.m_Index]);
+    }
+  }
+  if (m_NextPrebake < m_Prebakes.size()) PrebakeNavigation(*m_Prebakes[m_NextPrebake++]);
+}
+
 void cLevelManager::Update() {
+  PrebakeNextLevel();
   if (m_FeverModeRemaining > 0.0f) {
     m_FeverModeRemaining -= eng::Time::DeltaTime();
     // Landing exactly on 0 ends it too; otherwise the look and the boost would stay on.

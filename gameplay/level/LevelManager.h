@@ -9,8 +9,14 @@
 //   OnDeposit          (through CurrentLevelData) may EndLevel(GOALS_COMPLETE)
 //   timer at 0         EndLevel(FAIL_TIME)
 //   AddExtraTime()     from the results page after a failure
+//
+// Navigation meshes: from its first frame on, one level a frame in the order play will
+// reach them (from the saved level on), the manager reads the level's template and has
+// its navigation mesh baked on a worker thread; loading the level later takes the baked
+// mesh instead of building it inside that frame.
 
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,6 +83,12 @@ class cLevelManager : public eng::Component {
   // Called by the run state machine on every entry to GAMEPLAY.
   void OnGameplayEntered();
 
+  // Starts the bake of that level's navigation mesh (as it would be built under this
+  // manager); its key, or nothing for a level without a template or a surface.
+  std::optional<uint64_t> PrebakeNavigation(const cLevelObject& level);
+  // Levels whose bake has not been started yet.
+  size_t NavigationPrebakesLeft() const;
+
   // The player crowd's member count (crowd value - 1; 0 without a player).
   static int PlayerMemberCount();
   // The level's played count (per-level save record, or this manager's own count
@@ -99,7 +111,12 @@ class cLevelManager : public eng::Component {
   void PickRandomisationConfig(int playedCount);
   eng::Routine LevelCompleteSequence();
 
+  void PrebakeNextLevel();
+
   eng::RoutineHandle m_LevelCompleteRoutine;
+  bool m_PrebakesListed = false;
+  std::vector<std::shared_ptr<cLevelObject>> m_Prebakes;  // in the order play reaches them
+  size_t m_NextPrebake = 0;
   bool m_GoalsMetOutsideGameplay = false;
   std::map<std::string, int> m_PlayedCountsWithoutSave;
 };

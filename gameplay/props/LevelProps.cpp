@@ -40,6 +40,32 @@ void cLevelProps::Awake() {
   BuildCars();
 }
 
+cRequirementInteractable* cLevelProps::SetUpGate(eng::GameObject& go, const sGate& g) {
+  go.GetTransform().SetLocalPosition(g.m_Position);
+  go.GetTransform().SetLocalRotation(Yaw(g.m_Yaw));
+  auto* gate = go.GetComponent<cRequirementInteractable>();
+  if (!gate) return nullptr;
+  gate->m_AmountNeeded = g.m_AmountNeeded;
+  gate->m_OptionalUnitNeeded = g.m_UnitNeeded;
+  gate->m_NavArea = g.m_NavArea;
+  gate->m_AreaSize = {g.m_Width, g.m_Depth + 1.0f};  // a little wider than the barrier
+  return gate;
+}
+
+void cLevelProps::CollectNavGeometry(eng::NavMeshInput& input) const {
+  if (m_GatesBuilt || m_Gates.empty()) return;
+  const std::shared_ptr<eng::Template> tpl = TemplateOr(m_GateTemplate, kGateTemplate);
+  if (!tpl) return;
+  // Straight under this object: the holder Awake puts between them stands at the origin.
+  eng::World& world = GetGameObject().GetWorld();
+  for (const sGate& g : m_Gates) {
+    if (!GateSizeValid(g)) continue;  // Awake reports it
+    world.ReadTemplate(*tpl, &GetTransform(), [&](eng::GameObject& go) {
+      if (const cRequirementInteractable* gate = SetUpGate(go, g)) gate->CollectNavGeometry(input);
+    });
+  }
+}
+
 void cLevelProps::BuildGates() {
   if (m_Gates.empty()) return;
   const std::shared_ptr<eng::Template> tpl = TemplateOr(m_GateTemplate, kGateTemplate);
@@ -48,26 +74,21 @@ void cLevelProps::BuildGates() {
   // Built switched off and configured before they wake, as if the level file held them.
   eng::GameObject* holder = world.CreateGameObject("Gates", &GetTransform());
   holder->SetActive(false);
+  m_GatesBuilt = true;
   for (size_t i = 0; i < m_Gates.size(); ++i) {
     const sGate& g = m_Gates[i];
-    if (!(g.m_Width > 0.0f) || !(g.m_Depth > 0.0f)) {
+    if (!GateSizeValid(g)) {
       eng::Log::Error(fmt::format("{}: gate {} has size {} x {}; it is left out", ToString(), i, g.m_Width, g.m_Depth));
       continue;
     }
     eng::GameObject* go = world.Instantiate(*tpl, &holder->GetTransform());
     go->SetName(fmt::format("Gate_{}", i));
-    go->GetTransform().SetLocalPosition(g.m_Position);
-    go->GetTransform().SetLocalRotation(Yaw(g.m_Yaw));
-    auto* gate = go->GetComponent<cRequirementInteractable>();
+    auto* gate = SetUpGate(*go, g);
     if (!gate) {
       eng::Log::Error(ToString() + ": the gate template has no cRequirementInteractable");
       world.DestroyImmediate(go);
       continue;
     }
-    gate->m_AmountNeeded = g.m_AmountNeeded;
-    gate->m_OptionalUnitNeeded = g.m_UnitNeeded;
-    gate->m_NavArea = g.m_NavArea;
-    gate->m_AreaSize = {g.m_Width, g.m_Depth + 1.0f};  // a little wider than the barrier
     if (eng::GameObject* barrier = gate->m_NavMeshObstacle.Get()) {
       if (auto* box = barrier->GetComponent<eng::BoxCollider>()) box->size = {g.m_Width, box->size.y, g.m_Depth};
       if (auto* mesh = barrier->GetComponent<eng::MeshRenderer>()) mesh->size = {g.m_Width, mesh->size.y, g.m_Depth};

@@ -4,7 +4,10 @@
 // templates under two holder objects, "Gates" and "Cars", each configured before it wakes.
 //
 // Gates close their strip of the navigation mesh; when they are built after the level's
-// NavMeshSurface has already built its mesh, the surface builds it again with them.
+// NavMeshSurface has already built its mesh, the surface builds it again with them. Before
+// the gates are built (a template read for a prebake of its navigation mesh) the component
+// hands over the strips the gates will give, read from the gate template posed as Awake
+// poses it, so the prebaked mesh is the one the level will build.
 //
 // Coordinates are level-local, metres, y up, like the island layout's.
 
@@ -15,9 +18,12 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Component.h"
+#include "engine/nav/NavGeometrySource.h"
 #include "gameplay/level/CharacterUnit.h"
 
-class cLevelProps : public eng::Component {
+class cRequirementInteractable;
+
+class cLevelProps : public eng::Component, public eng::NavGeometrySource {
  public:
   struct sGate {
     glm::vec3 m_Position{0.0f};  // [Unit: m] centre of the barrier on the ground
@@ -59,6 +65,8 @@ class cLevelProps : public eng::Component {
   std::vector<sCar> m_Cars;
 
   void Awake() override;
+  // Nothing once the gates are built (they are sources of their own).
+  void CollectNavGeometry(eng::NavMeshInput& input) const override;
 
   template <class V> void Describe(V& v) {
     v("m_GateTemplate", m_GateTemplate);
@@ -69,6 +77,11 @@ class cLevelProps : public eng::Component {
 
  private:
   static std::shared_ptr<eng::Template> TemplateOr(const std::shared_ptr<eng::Template>& t, const char* fallback);
+  static bool GateSizeValid(const sGate& g) { return g.m_Width > 0.0f && g.m_Depth > 0.0f; }
+  // Poses a gate copy and sets it up from its data; null when the copy has no gate.
+  static cRequirementInteractable* SetUpGate(eng::GameObject& go, const sGate& g);
   void BuildGates();
   void BuildCars();
+
+  bool m_GatesBuilt = false;
 };

@@ -140,6 +140,37 @@ TEST_F(WorldTest, SendMessageReachesReceiverOrLogsError) {
   EXPECT_TRUE(log.Contains("Nope", eng::LogLevel::Error));
 }
 
+// Reading what a template would make (a navigation prebake does) must leave no trace:
+// nothing wakes or is listed, the parent's children are as before, a throw cleans up too.
+TEST_F(WorldTest, ReadingATemplateWakesNothingAndLeavesNoObjectBehind) {
+  eng::World world;
+  eng::GameObject* parent = world.CreateGameObject("Parent");
+  parent->GetTransform().SetPosition({3, 0, 0});
+  world.CreateGameObject("Sibling", &parent->GetTransform());
+  const size_t objects = world.ObjectCount();
+  const auto figure = eng::Assets::LoadTemplate("templates/Figure.json");
+  bool read = false;
+  world.ReadTemplate(*figure, &parent->GetTransform(), [&](eng::GameObject& root) {
+    read = true;
+    EXPECT_EQ(root.GetTransform().Position(), glm::vec3(3, 0, 0)) << "posed under the parent";
+    const Fields* f = root.GetComponent<Fields>();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->m_Target);
+    EXPECT_EQ(f->m_Target->Name(), "Body") << "its references resolved";
+  });
+  EXPECT_TRUE(read);
+  EXPECT_TRUE(calls.empty()) << "a call-back ran: " << calls.front();
+  EXPECT_EQ(world.ObjectCount(), objects);
+  EXPECT_TRUE(world.FindObjectsOfType<Recorder>(true).empty());
+  ASSERT_EQ(parent->GetTransform().Children().size(), 1u);
+  EXPECT_EQ(parent->GetTransform().Children()[0]->GetGameObject().Name(), "Sibling");
+  EXPECT_THROW(world.ReadTemplate(*figure, nullptr, [](eng::GameObject&) { throw std::runtime_error("reader"); }),
+               std::runtime_error);
+  EXPECT_EQ(world.ObjectCount(), objects);
+  world.Tick(1.0f / 60.0f);
+  EXPECT_TRUE(calls.empty());
+}
+
 TEST_F(WorldTest, SceneLoadsFieldsTemplatesAndReferences) {
   eng::World world;
   eng::Scene* scene = world.LoadScene("Good");

@@ -207,6 +207,36 @@ TEST(NavMeshBuild, BadInputIsRefusedWithALoggedReason) {
   }
 }
 
+// A level's mesh baked on a worker while the game loads is what its load then takes:
+// no Recast build in that frame, and a build asked for before the bake is done waits for
+// it rather than building twice.
+TEST(NavMeshBuild, APrebakedInputIsTakenWithoutARecastBuildAndAFailedOneStoresNothing) {
+  NavMeshInput input = NavShapes::Flat(12.5f);  // an input no other test builds
+  input.AddBox({2.0f, 0.0f, -12.5f}, {3.0f, 2.0f, 8.0f});
+  const uint64_t key = NavMesh::Prebake(input);
+  EXPECT_EQ(key, NavMesh::BuildKey(input, {}));
+  EXPECT_EQ(NavMesh::Prebake(input), key) << "asked twice, baked once";
+  const uint64_t builds = NavMesh::RecastBuilds();
+  NavMesh mesh;  // at once: waits for the worker if it is still baking
+  const NavBuildResult r = mesh.Build(input);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(NavMesh::RecastBuilds(), builds);
+  EXPECT_TRUE(NavMesh::IsCached(key));
+  const glm::vec3 a{-5, 0, 0}, b{8, 0, 0};
+  EXPECT_GT(mesh.FindPath(a, b).Length(), 13.5f) << "the wall of the baked input is in the mesh";
+
+  NavMeshInput bad = input;
+  bad.indices.insert(bad.indices.end(), {0u, 1u, 9999u});
+  LogCapture log;
+  const uint64_t badKey = NavMesh::Prebake(bad);
+  NavMesh::WaitForPrebakes();
+  EXPECT_FALSE(NavMesh::IsCached(badKey));
+  EXPECT_EQ(log.Count(LogLevel::Error), 0) << "a bake reports nothing itself";
+  NavMesh other;
+  EXPECT_EQ(other.Build(bad).error, NavBuildError::BadInput);
+  EXPECT_EQ(log.Count(LogLevel::Error), 1) << "the build reports it, once";
+}
+
 }  // namespace
 
 TEST(NavMeshBuild, ARepeatedBuildIsTheSameMeshAndOwnsItsData) {

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <map>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "foundation/config/GameplayConfiguration.h"
 #include "tests/gameplay/run/RunTestRig.h"
 
@@ -48,6 +51,40 @@ TEST(LevelChoice, SavedLevelsPlayTheShippedDefinitions) {
   }
   rig.Frames(1);  // the replaced levels are gone at the end of the frame
   EXPECT_EQ(rig.world.FindObjectsOfType<cLevel>(true).size(), 1u);
+}
+
+TEST(LevelChoice, EveryShippedLevelLoadsTheMeshItsPrebakeBaked) {
+  // The bake reads the template without instantiating it; a key that differed from the
+  // loaded level's would leave the bake unused and the build back inside the level's frame.
+  RunTestRig rig;
+  std::vector<std::shared_ptr<cLevelObject>> all = rig.levels->m_TutorialLevelObjects;
+  all.insert(all.end(), rig.levels->m_LevelObjects.begin(), rig.levels->m_LevelObjects.end());
+  ASSERT_EQ(all.size(), 8u);
+  std::map<std::string, uint64_t> baked;
+  for (const auto& level : all) {
+    const auto key = rig.levels->PrebakeNavigation(*level);
+    ASSERT_TRUE(key) << level->LevelID();
+    baked[level->LevelID()] = *key;
+  }
+  eng::NavMesh::WaitForPrebakes();
+  const uint64_t builds = eng::NavMesh::RecastBuilds();
+  for (int saved = 0; saved < 8; ++saved) {
+    rig.savedLevel = saved;
+    rig.run->Restart(false);
+    ASSERT_NE(rig.Level(), nullptr);
+    const auto* surface = rig.Level()->GetComponent<eng::NavMeshSurface>();
+    ASSERT_NE(surface, nullptr);
+    EXPECT_TRUE(surface->LastBuild()) << rig.Data()->LevelID();
+    EXPECT_EQ(surface->LastBuildKey(), baked.at(rig.Data()->LevelID())) << rig.Data()->LevelID();
+  }
+  EXPECT_EQ(eng::NavMesh::RecastBuilds(), builds) << "a level built its mesh again";
+  // The manager itself bakes them one a frame, from the saved level on.
+  RunTestRig fresh;
+  const size_t left = fresh.levels->NavigationPrebakesLeft();
+  fresh.Frames(1);
+  EXPECT_EQ(fresh.levels->NavigationPrebakesLeft(), left - 1);
+  fresh.Frames(static_cast<int>(left));
+  EXPECT_EQ(fresh.levels->NavigationPrebakesLeft(), 0u);
 }
 
 TEST(LevelChoice, NoLevelsLogsAnErrorAndMakesNoLevel) {
