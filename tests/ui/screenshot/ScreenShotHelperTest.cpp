@@ -8,6 +8,7 @@
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasRender.h"
 #include "engine/canvas/Graphic.h"
+#include "engine/canvas/RectTransform.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSystem.h"
@@ -64,10 +65,12 @@ class ScreenShotTest : public ::testing::Test {
     eng::Canvas::ResetScreenSize();
   }
   // The passes drawn into the screenshot target in the last frame.
-  int TargetPasses() {
+  // camera: only the passes of that camera ("" any).
+  int TargetPasses(const std::string& camera = "") {
     const auto* null = dynamic_cast<const eng::NullRenderer*>(&render.GetRenderer());
     int n = 0;
-    for (const auto& pass : null->Passes()) n += manager->Target() && pass.target == manager->Target().get();
+    for (const auto& pass : null->Passes())
+      n += manager->Target() && pass.target == manager->Target().get() && (camera.empty() || pass.camera == camera);
     return n;
   }
   static constexpr glm::vec4 kSky{0.2f, 0.6f, 1.0f, 0.5f};
@@ -144,11 +147,18 @@ TEST_F(ScreenShotTest, ASaveScreenshotSharesThePictureWithAnEmptyText) {
 }
 
 TEST_F(ScreenShotTest, TheShareIsThePictureTheScreenshotCamerasDrewIntoTheirTarget) {
+  // An interface to draw over the world.
+  eng::GameObject* ui = world.CreateGameObjectWith<eng::RectTransform>("UI");
+  ui->AddComponent<eng::Canvas>();
+  eng::GameObject* panel = world.CreateGameObjectWith<eng::RectTransform>("Panel");
+  panel->GetTransform().SetParent(&ui->GetTransform());
+  panel->AddComponent<eng::UiImage>();
   helper->TakeScreenshot(Share::GAME_RESULT_SHARE);
   world.Tick(1.0f / 60.0f);
   // The game camera cleared the target as the screen's camera clears the screen,
-  // and the capture read that target, not the screen.
-  EXPECT_GE(TargetPasses(), 1);
+  // the interface was drawn over it there, and the capture read that target.
+  EXPECT_EQ(TargetPasses("ScreenshotGameCamera"), 1);
+  EXPECT_GE(TargetPasses("UI"), 1);
   ASSERT_TRUE(manager->Target());
   EXPECT_EQ(manager->Target()->Width(), 90);
   EXPECT_EQ(manager->Target()->Height(), 160);
