@@ -86,6 +86,39 @@ void cLoadingScreen::WarmShaders() {
   }
 }
 
+void cLoadingScreen::ListTemplates(const eng::Json& j) {
+  if (j.is_string()) {
+    const std::string& path = j.get_ref<const std::string&>();
+    if (path.starts_with("templates/") && path.ends_with(".json") &&
+        std::find(m_TemplatesToRead.begin(), m_TemplatesToRead.end(), path) == m_TemplatesToRead.end())
+      m_TemplatesToRead.push_back(path);
+  } else if (j.is_structured()) {
+    for (const auto& v : j) ListTemplates(v);
+  }
+}
+
+void cLoadingScreen::ReadAheadTemplates() {
+  if (!m_TemplatesListed) {
+    m_TemplatesListed = true;  // the listing is this frame's share
+    const std::string scene = std::string("scenes/") + kMainScene + ".json";
+    if (std::filesystem::exists(eng::Assets::Resolve(scene))) {
+      try {
+        ListTemplates(eng::Assets::LoadJson(scene));
+      } catch (const eng::AssetError&) {
+      }
+    }
+    return;
+  }
+  for (int n = 0; n < kTemplatesPerFrame && m_TemplatesRead < m_TemplatesToRead.size(); ++n) {
+    const std::string path = m_TemplatesToRead[m_TemplatesRead++];
+    if (!std::filesystem::exists(eng::Assets::Resolve(path))) continue;
+    try {
+      ListTemplates(eng::Assets::LoadTemplate(path)->Root());
+    } catch (const eng::AssetError&) {
+    }
+  }
+}
+
 void cLoadingScreen::Update() {
   const float unscaled = eng::Time::UnscaledDeltaTime();
   m_fTimeoutTimer += unscaled;
@@ -101,6 +134,7 @@ void cLoadingScreen::Update() {
   }
 
   eng::World& world = GetGameObject().GetWorld();
+  if (m_State == eState::INIT || m_State == eState::SHADERS || m_State == eState::WAIT_FOR_LOAD) ReadAheadTemplates();
   switch (m_State) {
     case eState::INIT:
       m_fTimer = std::min(m_fTimer + eng::Time::DeltaTime(), m_DelayLoadingTime);
@@ -122,7 +156,7 @@ void cLoadingScreen::Update() {
     case eState::WAIT_FOR_LOAD:
       // A held-back load stops at 0.9; comparing for equality with a float that
       // may land a hair either side would hold it there for ever.
-      if (!m_LoadingProgress->allowSceneActivation && m_LoadingProgress->progress >= 0.9f)
+      if (!m_LoadingProgress->allowSceneActivation && m_LoadingProgress->progress >= 0.9f && TemplatesReadAhead())
         m_LoadingProgress->allowSceneActivation = true;
       if (m_LoadingProgress->isDone) {
         if (!m_LoadingProgress->error.empty()) {

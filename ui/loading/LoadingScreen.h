@@ -6,7 +6,8 @@
 // time, and two frames later unloads "Loading" (and so itself).
 //
 //   INIT (>= m_DelayLoadingTime s, SDK done) -> SHADERS (progress > 0.5, warm-up)
-//   -> WAIT_FOR_LOAD (progress >= 0.9: activate; done: active scene, report)
+//   -> WAIT_FOR_LOAD (progress >= 0.9 and the templates read ahead: activate; done:
+//      active scene, report)
 //   -> DELAY (m_DelayEndFrames frames, and the main scene's pools full) -> MAIN_SCENE -> DONE
 //
 // The progress bar follows elapsed real time against the expected loading time
@@ -16,13 +17,21 @@
 // its loading screen for ever. A main scene that fails to load is reported
 // through LoadError() (the app stops as it does for any broken asset).
 // "LS_SESSION_COUNT" counts the app's launches.
+//
+// Read-ahead: the main scene's first frame builds every page from its template, and
+// parsing those files alone would stall it. So from the first frame on the screen reads the
+// templates the main scene names (and those they name), kTemplatesPerFrame a frame, into
+// the asset cache, and lets the scene in once they are read. A template that is missing or
+// broken is skipped here; the scene's own load reports it.
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/canvas/Selectable.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
@@ -39,6 +48,7 @@ class cLoadingScreen : public eng::Component {
   static constexpr const char* kLoadingScene = "Loading";
   static constexpr const char* kShaderVariants = "ShaderVariants.json";
   static constexpr float kMinimumBar = 0.05f;
+  static constexpr int kTemplatesPerFrame = 4;
 
   // The analytics manager's load-time report (firstTime: the first launch);
   // filled by the analytics manager, which lives above the UI.
@@ -64,6 +74,10 @@ class cLoadingScreen : public eng::Component {
   int m_nSessions = 0;
   bool m_WaitingForSaffrel = true;
   float m_fSdkWait = 0.0f;          // [Unit: s, real time] spent waiting for the SDK
+  bool m_TemplatesListed = false;
+  std::vector<std::string> m_TemplatesToRead;  // in the order found
+  size_t m_TemplatesRead = 0;
+  bool TemplatesReadAhead() const { return m_TemplatesListed && m_TemplatesRead >= m_TemplatesToRead.size(); }
 
   void OnInitFinished(bool adConsent, bool analyticsConsent);
   float BarValue() const;
@@ -82,6 +96,8 @@ class cLoadingScreen : public eng::Component {
  private:
   void Unsubscribe();
   void WarmShaders();
+  void ReadAheadTemplates();
+  void ListTemplates(const eng::Json& j);
 
   eng::EventToken m_InitToken = 0;
   static inline std::optional<std::string> s_LoadError;

@@ -78,6 +78,22 @@ TEST(LoadingScreen, MainBecomesActiveAndLoadingGoesNoEarlierThanTwoFramesLater) 
   eng::Prefs::DeleteAll();
 }
 
+TEST(LoadingScreen, TheMainScenesTemplatesAreReadAheadBeforeItIsLetIn) {
+  // Parsing them inside the main scene's first frame would stall it.
+  test::TempDir dir;
+  eng::LogCapture log;
+  LoadingRig rig(dir / "prefs.json", "readahead");
+  for (int frame = 0; frame < 120 && !rig.MainActive(); ++frame) rig.Tick();
+  ASSERT_TRUE(rig.MainActive());
+  EXPECT_TRUE(rig.screen->TemplatesReadAhead());
+  // Each once, in the order found, with the one a template names.
+  EXPECT_EQ(rig.screen->m_TemplatesToRead,
+            (std::vector<std::string>{"templates/A.json", "templates/B.json", "templates/C.json"}));
+  EXPECT_NE(rig.world.Find("First"), nullptr);
+  EXPECT_EQ(log.Count(eng::LogLevel::Error), 0);
+  eng::Prefs::DeleteAll();
+}
+
 TEST(LoadingScreen, ASilentSdkHoldsTheBarAtItsFloorThenIsGivenUpOn) {
   test::TempDir dir;
   LoadingRig rig(dir / "prefs.json", "good", /*sdkHeld=*/true);
