@@ -158,6 +158,7 @@ struct HoldCase {
   const char* what;
   std::vector<float> frames;  // [Unit: s] each frame's step while held
   int backspaces;             // typed while held; lifting adds none
+  friend void PrintTo(const HoldCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class KeyboardBackKeyHold : public ::testing::TestWithParam<HoldCase> {};
