@@ -36,8 +36,8 @@ void Open(eModes mode) {
   bar.OpenMenuBar(mode);
 }
 
-// The console and the history are pages where the scene has them (the router
-// toggles those); elsewhere the debug buttons open the bar's window instead.
+// The frame rate, the console and the history are pages where the scene has them
+// (the router toggles those); elsewhere the debug buttons open the bar's window.
 void OpenUnlessPage(eModes mode, ePage page) {
   const cUIManager* ui = Main::UIManager.Get();
   if (!ui || !ui->TryGetPage(page)) Open(mode);
@@ -54,7 +54,8 @@ cIMGUIBar& Bar() {
 }
 
 void Install() {
-  cButtonActions::Register(eButton::SHOW_DEBUG_INFO, [](cButton*) { Open(eModes::FPS_Graph); });
+  cButtonActions::Register(eButton::SHOW_DEBUG_INFO,
+                           [](cButton*) { OpenUnlessPage(eModes::FPS_Graph, ePage::FRAMERATE_OVERLAY_SCREEN); });
   cButtonActions::Register(eButton::SHOW_DEBUG_VISUALISERS, [](cButton*) { Open(eModes::FPS_Graph); });
   cButtonActions::Register(eButton::SHOW_DEBUG_CONSOLE,
                            [](cButton*) { OpenUnlessPage(eModes::Console, ePage::DEBUG_CONSOLE_SCREEN); });

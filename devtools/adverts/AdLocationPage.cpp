@@ -53,10 +53,16 @@ void cDebugAdvertsPage::Build() {
   label("LastReasonLabel", 470, 60, 36, left)->SetText("Last reason:");
   m_Labels[LAST_REASON] = label("LastReason", 470, 60, 36, int(eng::TextAnchor::UpperRight));
   m_Labels[ROWS] = label("Locations", 250, 300, 34, left);
-  label("PacingTitle", 40, 70, 44, centre)->SetText("Pacing, once a second");
-  m_Labels[INTERSTITIALS] = label("Interstitials", -140, 260, 36, left);
-  m_Labels[VIDEOS] = label("Videos", -440, 180, 36, left);
-  m_Labels[BANNERS] = label("Banners", -660, 120, 36, left);
+  label("PacingTitle", 60, 70, 44, centre)->SetText("Pacing, once a second");
+  const char* heads[] = {"Interstitials, location TestAd", "Rewarded videos, location Continue", "Banners"};
+  const float headY[] = {-30, -360, -620}, textY[] = {-190, -480, -710}, textH[] = {260, 180, 120};
+  for (int i = 0; i < 3; ++i) {
+    eng::Label* head = label("PacingHead", headY[i], 50, 36, left);
+    head->SetText(heads[i]);
+    head->SetBold(true);
+    head->SetColour({0.55f, 0.75f, 1.0f, 1.0f});
+    m_Labels[INTERSTITIALS + i] = label("Pacing", textY[i], textH[i], 36, left);
+  }
 }
 
 void cDebugAdvertsPage::Update() {

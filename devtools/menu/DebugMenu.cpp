@@ -50,7 +50,7 @@ void cDebugMenu::Build() {
   } entries[] = {{"ConsoleButton", "Log console", eButton::SHOW_DEBUG_CONSOLE},
                  {"HistoryButton", "Action history", eButton::SHOW_DEBUG_HISTORY},
                  {"AdvertsButton", "Advert pacing", eButton::DEBUG_AD_LOCATIONS_ENTER},
-                 {"FrameRateButton", "Frame-rate graph", eButton::SHOW_DEBUG_INFO}};
+                 {"FrameRateButton", "Frame rate", eButton::SHOW_DEBUG_INFO}};
   float y = 570;
   for (const Entry& e : entries) {
     cButton* b = MakeButton(*list, e.name, e.caption, {0, y}, {720, 120}, e.id);

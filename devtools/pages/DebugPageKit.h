@@ -25,7 +25,7 @@ class cScrollViewScroller;
 
 namespace devtools::kit {
 
-inline constexpr glm::vec4 kPanelColour{0.08f, 0.11f, 0.2f, 0.97f};
+inline constexpr glm::vec4 kPanelColour{0.08f, 0.11f, 0.2f, 1.0f};
 inline constexpr glm::vec4 kButtonColour{0.22f, 0.42f, 0.78f, 1.0f};
 inline constexpr glm::vec4 kListColour{0.04f, 0.06f, 0.12f, 1.0f};
 

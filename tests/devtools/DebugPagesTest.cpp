@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "commerce/store/QuorStore.h"
+#include "devtools/adverts/AdDiagnostics.h"
+#include "devtools/adverts/AdLocationPage.h"
 #include "devtools/console/DebugConsoleManager.h"
 #include "devtools/console/DebugConsoleScreen.h"
 #include "devtools/examples/InspectorExamples.h"
@@ -12,10 +14,12 @@
 #include "devtools/history/UserHistoryScreen.h"
 #include "devtools/menu/DebugMenu.h"
 #include "devtools/menu/FingerPosTest.h"
+#include "devtools/menu/FrameRateOverlay.h"
 #include "engine/canvas/Graphic.h"
 #include "engine/canvas/Label.h"
 #include "foundation/Main.h"
 #include "tests/engine/canvas/CanvasTestUtil.h"
+#include "tests/gameplay/input/InputTestRig.h"
 #include "ui/buttons/Button.h"
 #include "ui/controls/Shapes.h"
 
@@ -172,21 +176,58 @@ TEST_F(PageRig, TheDeveloperMenusCategoryOpensAndItsBackButtonReturns) {
   EXPECT_TRUE(menu->CategoriesPanel()->ActiveSelf());
 }
 
-TEST_F(PageRig, TheFingerMarkerSitsUnderTheFingerAndStaysOnRelease) {
-  eng::GameObject* marker = canvastest::Ui(ui.world, "Marker", ui.root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
-  auto* finger = marker->AddComponent<cFingerPosTest>();
-  EXPECT_FALSE(finger->AllowMultitouch());
-  EXPECT_EQ(finger->GetRequiredFingerIndex(), -1);
-  EXPECT_FALSE(finger->TouchCancelsUI());
-  EXPECT_FALSE(finger->UICancelsTouch());
+TEST_F(PageRig, TheAdvertPageShowsTheSideChosenAndTheLastRequest) {
+  page->AddComponent<cDebugAdLocationScreen>();
+  page->AddComponent<cAdsTestScreen>();
+  auto* view = Open<cDebugAdvertsPage>();
+  cDebugAdLocationScreen* screen = Main::AdLocationsScreen.Get();
+  ASSERT_NE(screen, nullptr);  // the router's toggle reaches it from now on
+  EXPECT_EQ(view->Label(cDebugAdvertsPage::TITLE)->Text(), "---Interstitials---");
+  EXPECT_EQ(view->Label(cDebugAdvertsPage::BUTTON)->Text(), "Videos");
+  screen->OnShowVideo("Continue");
+  screen->Toggle();
+  screen->FailedVideo("capped");
+  Frames(1);
+  EXPECT_EQ(view->Label(cDebugAdvertsPage::TITLE)->Text(), "---Videos---");
+  EXPECT_EQ(view->Label(cDebugAdvertsPage::BUTTON)->Text(), "Interstitials");
+  EXPECT_EQ(view->Label(cDebugAdvertsPage::LAST_LOCATION)->Text(), "Continue");
+  EXPECT_EQ(view->Label(cDebugAdvertsPage::LAST_REASON)->Text(), "capped");
+  EXPECT_EQ(view->Label(cDebugAdvertsPage::LAST_REASON)->Colour(), kDebugRed);
+  EXPECT_EQ(view->Label(cDebugAdvertsPage::ROWS)->Text(), "No advert locations.");
+}
+
+TEST_F(PageRig, TheFrameRateStripShowsTheSmoothedRealRateTwiceASecond) {
+  auto* strip = Open<cFrameRateOverlay>();
+  for (int i = 0; i < 120; ++i) strip->Advance(1.0f / 30.0f);  // 4 s at 30 fps after two 60 fps frames
+  EXPECT_NEAR(strip->FramesPerSecond(), 30.0f, 1.0f);
+  EXPECT_EQ(strip->RateLabel()->Text(), "30 fps");
+  strip->Advance(0.0f);  // a stopped frame does not divide by zero
+  EXPECT_GT(strip->FramesPerSecond(), 0.0f);
+  for (const char* b : {"GraphButton", "AdvertsButton", "CloseButton"})
+    EXPECT_NE(page->GetTransform().Find(std::string("Strip/") + b), nullptr) << b;
+}
+
+TEST(FingerMarker, SitsUnderOneFingerAndStaysWhereItWasLastSeen) {
+  Main::Reset();
+  inputtest::InputRig rig;
+  eng::GameObject* marker = canvastest::Ui(rig.world, "Marker", rig.ui, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
+  marker->AddComponent<cFingerPosTest>();
   auto* rt = canvastest::Rt(marker);
-  finger->ProcessTapDown(0, {640, 1010});  // 100 right of and 50 above the centre
+  rig.Down(0, {640, 1010});  // 100 right of and 50 above the centre
   EXPECT_EQ(rt->AnchoredPosition(), glm::vec2(100, 50));
-  finger->ProcessTapStay(0, {540, 460});
+  rig.Move(0, {540, 460});
   EXPECT_EQ(rt->AnchoredPosition(), glm::vec2(0, -500));
-  finger->ProcessTapUp(0, {540, 460}, {900, 900});
-  finger->ProcessTapCancel(0, {10, 10});
+  rig.Down(1, {900, 1800});  // a second finger is not followed
+  rig.Move(1, {950, 1850});
   EXPECT_EQ(rt->AnchoredPosition(), glm::vec2(0, -500));
+  rig.Up(1, {950, 1850});
+  rig.Up(0, {540, 460});
+  rig.Frame();
+  EXPECT_EQ(rt->AnchoredPosition(), glm::vec2(0, -500));
+  // Switched off, it is no longer the receiver.
+  marker->SetActive(false);
+  EXPECT_EQ(rig.input->InputReceiver(), nullptr);
+  Main::Reset();
 }
 
 TEST(InspectorExamples, TheEnumListKeepsExactlyThreeRecords) {
