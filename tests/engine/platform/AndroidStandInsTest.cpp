@@ -168,7 +168,9 @@ TEST(OpenURL, PassesOnlyStoreAndWebLinksAsOneString) {
     const size_t before = opened.size();
     EXPECT_EQ(eng::OpenURL(c.url), c.opened) << c.url;
     EXPECT_EQ(opened.size(), before + (c.opened ? 1 : 0)) << c.url;
-    if (!c.opened) EXPECT_EQ(log.Count(eng::LogLevel::Error), 1) << c.url;
+    if (!c.opened) {
+      EXPECT_EQ(log.Count(eng::LogLevel::Error), 1) << c.url;
+    }
   }
   EXPECT_EQ(opened.front(), "market://details?id=x.y.z");
   eng::SetUrlOpener([](const std::string&) { return false; });
