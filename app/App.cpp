@@ -33,6 +33,7 @@
 #include "engine/platform/Prefs.h"
 #include "engine/services/PublisherSdk.h"
 #include "commerce/store/QuorStoreMonitors.h"
+#include "commerce/store/StoreScreen.h"
 #include "foundation/Main.h"
 #include "gameplay/crowd/CrowdLeader.h"
 #include "gameplay/crowd/CrowdMember.h"
@@ -278,6 +279,9 @@ std::string App::SummaryJson() const {
     j["level"] = nullptr;
   }
   j["no_ads"] = Main::NoAds ? nlohmann::ordered_json(Main::NoAds->Owned()) : nlohmann::ordered_json(nullptr);
+  const cStoreCTAHandler* cta = Main::StoreCTAHandler.Get();
+  const eng::GameObject* badge = cta ? cta->m_StoreCTAHolder.Get() : nullptr;
+  j["store_cta"] = badge ? nlohmann::ordered_json(badge->ActiveInHierarchy()) : nlohmann::ordered_json(nullptr);
   j["cash"] = cResourceManager::CashResource() ? nlohmann::ordered_json(cResourceManager::CashResource()->Balance()) : nullptr;
   cCrowdLeader* leader = cCrowdLeader::PlayerLeader();
   cCrowdMovement* crowd = leader ? leader->GetComponent<cCrowdMovement>() : nullptr;

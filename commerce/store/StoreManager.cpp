@@ -1,5 +1,7 @@
 #include "commerce/store/StoreManager.h"
 
+#include "ui/menu/StoreCTAHandler.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -76,10 +78,16 @@ void cStoreManager::Awake() {
   m_CurrentUnlock = m_DefaultUnlocked;
   // The player record sizes its unlock list from this store.
   if (cSaveDataComponent_Player* player = Main::SaveDataComponentPlayer.Get()) player->storeManager = this;
+  cStoreCTAHandler::CanAffordAnyLockedStoreItem = [] {
+    const cStoreManager* store = Main::StoreManager.Get();
+    return store && store->GetCanAffordAnyLockedStoreItem();
+  };
 }
 
 void cStoreManager::OnDestroy() {
-  if (Main::StoreManager == this) Main::StoreManager = nullptr;
+  if (Main::StoreManager != this) return;
+  Main::StoreManager = nullptr;
+  cStoreCTAHandler::CanAffordAnyLockedStoreItem = nullptr;
 }
 
 void cStoreManager::CheckEntries() {

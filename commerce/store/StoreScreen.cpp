@@ -22,7 +22,6 @@
 
 ENG_COMPONENT(cStoreItemCard);
 ENG_COMPONENT(cStoreScreen);
-ENG_COMPONENT(cStoreCTAHandler);
 ENG_COMPONENT(cStoreTab);
 
 namespace {
@@ -243,6 +242,7 @@ void cStoreScreen::Setup() {
   for (size_t i = 0; i < m_StoreItemCards.size(); ++i)
     if (cStoreItemCard* card = m_StoreItemCards[i].Get()) card->Setup(unlocks[i]);
   SetButtonsInteractable(true);
+  if (cStoreTab* tab = m_Tab.Get()) tab->SetSelectedState(true);
 }
 
 void cStoreScreen::Update() {
@@ -277,26 +277,7 @@ bool cStoreScreen::CanAffordAnyItemWithCurrency() const {
   return false;
 }
 
-// ---------------------------------------------------------------- badge and tab
-
-void cStoreCTAHandler::OnAwake() { Main::StoreCTAHandler = this; }
-
-void cStoreCTAHandler::OnDestroy() {
-  if (Main::StoreCTAHandler == this) Main::StoreCTAHandler = nullptr;
-}
-
-void cStoreCTAHandler::RefreshStoreCTAs() {
-  eng::GameObject* badge = m_StoreCTAHolder.Get();
-  if (!badge) return;
-  const bool first = m_bFirstDisplay;
-  m_bFirstDisplay = false;
-  const cStoreManager* store = Main::StoreManager.Get();
-  const bool can = store && store->GetCanAffordAnyLockedStoreItem();
-  cSaveDataPlayer* player = Main::SaveDataPlayer();
-  if (player && (!can || (!first && !m_bCouldAffordStoreItemLastTime))) player->SetSeenStoreCTA(false);
-  badge->SetActive(can && !(player && player->SeenStoreCTA()));
-  m_bCouldAffordStoreItemLastTime = can;
-}
+// ---------------------------------------------------------------- tab
 
 void cStoreTab::SetSelectedState(bool selected) {
   m_bIsSelected = selected;

@@ -2,8 +2,9 @@
 // The cosmetic unlock store's page: cStoreScreen builds one
 // cStoreItemCard per entry from the card template; each card shows its entry's
 // picture, lock, price or video count, and its unlock and equip buttons.
-// cStoreCTAHandler is the badge that shows when a locked entry has become
-// affordable; cStoreTab a tab with a selected and an unselected look.
+// cStoreCTAHandler (ui/menu, on the title's looks button) is the badge that shows
+// when a locked entry has become affordable; cStoreTab a tab with a selected and
+// an unselected look.
 
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "ui/menu/StoreCTAHandler.h"
 #include "ui/pages/IAwake.h"
 
 namespace eng { class Button; class GameObject; class Label; class UiImage; }
@@ -75,6 +77,8 @@ class cStoreItemCard : public eng::Component {
   eng::EventToken m_unlockToken = 0;
 };
 
+class cStoreTab;
+
 class cStoreScreen : public eng::Component, public IAwake {
  public:
   eng::Ref<eng::GameObject> m_GemsAwardedGameobject;
@@ -84,6 +88,8 @@ class cStoreScreen : public eng::Component, public IAwake {
   float m_fCardSpacing = 330.0f;           // [Unit: canvas units] from one card to the next
   std::vector<eng::Ref<cStoreItemCard>> m_StoreItemCards;
   std::string m_sVideoAdID;
+  // The page's tab; the page is its own, so it shows selected once the cards are set up.
+  eng::Ref<cStoreTab> m_Tab;
 
   const std::vector<std::shared_ptr<cStoreUnlock>>& StoreUnlockList() const;
   int m_iStoreUnlockCount() const { return static_cast<int>(StoreUnlockList().size()); }
@@ -98,6 +104,7 @@ class cStoreScreen : public eng::Component, public IAwake {
     v("m_StoreItemCardTemplate", m_StoreItemCardTemplate);
     v("m_CardParent", m_CardParent);
     v("m_fCardSpacing", m_fCardSpacing);
+    v("m_Tab", m_Tab);
   }
 
   void OnAwake() override;
@@ -108,20 +115,6 @@ class cStoreScreen : public eng::Component, public IAwake {
 
  private:
   bool m_bSetUp = false;
-};
-
-class cStoreCTAHandler : public eng::Component, public IAwake {
- public:
-  eng::Ref<eng::GameObject> m_StoreCTAHolder;
-  bool m_bCouldAffordStoreItemLastTime = false;
-  bool m_bFirstDisplay = true;
-
-  void RefreshStoreCTAs();
-
-  template <class V> void Describe(V& v) { v("m_StoreCTAHolder", m_StoreCTAHolder); }
-  void OnAwake() override;
-  void OnEnable() override { RefreshStoreCTAs(); }
-  void OnDestroy() override;
 };
 
 class cStoreTab : public eng::Component {

@@ -1,6 +1,7 @@
 #include "engine/canvas/CanvasRender.h"
 
 #include <cstring>
+#include <string_view>
 
 #include <glm/gtc/matrix_inverse.hpp>
 
@@ -56,6 +57,13 @@ std::shared_ptr<Shader> UiShader() {
   return shader;
 }
 
+std::map<CanvasTextureId, std::shared_ptr<Texture>>& BoundTextures() {
+  static std::map<CanvasTextureId, std::shared_ptr<Texture>> bound;
+  return bound;
+}
+
+constexpr std::string_view kRuntimePrefix = "runtime:";
+
 bool HasCanvasAbove(const Canvas& canvas) {
   for (const Transform* t = canvas.GetTransform().Parent(); t; t = t->Parent())
     if (const Canvas* c = t->GetGameObject().GetComponent<Canvas>(); c && c->IsActiveAndEnabled()) return true;
@@ -100,7 +108,18 @@ std::vector<Canvas*> CanvasRender::CanvasesInDrawOrder() {
   return out;
 }
 
-void CanvasRender::Render(Renderer& renderer) {
+void CanvasRender::BindTexture(CanvasTextureId id, std::shared_ptr<Texture> texture) {
+  if (texture) BoundTextures()[id] = std::move(texture);
+  else BoundTextures().erase(id);
+}
+
+std::shared_ptr<Texture> CanvasRender::BoundTexture(CanvasTextureId id) {
+  auto it = BoundTextures().find(id);
+  return it == BoundTextures().end() ? nullptr : it->second;
+}
+
+void CanvasRender::Render(Renderer& renderer, const std::shared_ptr<RenderTarget>& target) {
+  m_camera.target = target;
   m_passes = 0;
   const std::vector<Canvas*> canvases = CanvasesInDrawOrder();
   if (m_data.size() < canvases.size()) m_data.resize(canvases.size());
@@ -121,6 +140,7 @@ void CanvasRender::Render(Renderer& renderer) {
     Draw(renderer, m_data[i]);
   }
   m_worldCanvases = std::move(worldCanvases);
+  m_camera.target.reset();
 }
 
 const std::shared_ptr<Texture>& CanvasRender::TextureFor(CanvasTextureId id) {
@@ -147,9 +167,11 @@ const std::shared_ptr<Texture>& CanvasRender::TextureFor(CanvasTextureId id) {
     }
     return m_atlas;
   }
+  if (auto bound = BoundTextures().find(id); bound != BoundTextures().end()) return bound->second;
   auto it = m_files.find(id);
   if (it != m_files.end()) return it->second ? it->second : m_white;
   const std::string& path = CanvasTextures::Path(id);
+  if (path.rfind(kRuntimePrefix, 0) == 0) return m_white;
   std::shared_ptr<Texture> tex;
   if (!path.empty()) {
     const Image img = ReadPng(Assets::Resolve(path));

@@ -12,8 +12,10 @@
 // pass per clipped run, not per batch.
 //
 // Textures: id 0 white, id 1 the glyph atlas (re-uploaded when its version
-// changes), other ids the image files CanvasTextures::Path names (an unreadable
-// file is logged once and drawn white).
+// changes), an id bound to a texture made at run time (BindTexture: a captured
+// picture), other ids the image files CanvasTextures::Path names (an unreadable
+// file is logged once and drawn white). A path starting with "runtime:" names
+// no file: until something is bound to it, it draws white.
 //
 //   eng::CanvasRender ui;
 //   ui.Attach(renderSystem);      // draws after every frame the system renders
@@ -42,6 +44,7 @@ namespace eng {
 class Canvas;
 class Renderer;
 class RenderSystem;
+class RenderTarget;
 class Texture;
 
 class CanvasRender {
@@ -56,10 +59,16 @@ class CanvasRender {
   void Attach(RenderSystem& system);
   void Detach();
 
-  // Draws every canvas of the current world now, over what the target holds.
-  void Render(Renderer& renderer);
+  // Draws every canvas of the current world now, over what the target holds
+  // (null: the screen).
+  void Render(Renderer& renderer, const std::shared_ptr<RenderTarget>& target = nullptr);
   // Draws one canvas's data now.
   void Draw(Renderer& renderer, const CanvasDrawData& data);
+
+  // Binds a texture made at run time to a texture id (from CanvasTextures::Id of
+  // a "runtime:" name); null unbinds it. Shared by every CanvasRender.
+  static void BindTexture(CanvasTextureId id, std::shared_ptr<Texture> texture);
+  static std::shared_ptr<Texture> BoundTexture(CanvasTextureId id);
 
   // The root canvases Render draws, in drawing order.
   static std::vector<Canvas*> CanvasesInDrawOrder();

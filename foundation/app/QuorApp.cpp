@@ -29,6 +29,8 @@ namespace {
 // The answer type of alerts shown without one (the store's errors).
 constexpr int kUntypedAlert = -1;
 
+QuorApp::ScreenshotCapture g_screenshotCapture;
+
 void ReplaceAll(std::string& text, std::string_view what, std::string_view with) {
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
     text.replace(at, what.size(), with);
@@ -62,6 +64,19 @@ std::string QuorApp::GetCurrentLocale() const {
 std::string QuorApp::GetAppName() const {
   if (auto name = LocalisationBridge::Get().Translate("App_Name")) return *name;
   return VentrixManager::Setting("AppName", "this game");
+}
+
+void QuorApp::SetScreenshotCapture(ScreenshotCapture capture) { g_screenshotCapture = std::move(capture); }
+
+std::shared_ptr<eng::Texture> QuorApp::TakeScreenshot() {
+  if (!g_screenshotCapture) {
+    eng::Log::Error(ToString() + ": no screenshot cameras in the scene; nothing is captured");
+    return nullptr;
+  }
+  std::shared_ptr<eng::Texture> captured = g_screenshotCapture(m_ScreenshotTexture);
+  if (!captured) return nullptr;
+  m_ScreenshotTexture = std::move(captured);
+  return m_ScreenshotTexture;
 }
 
 std::string QuorApp::Text(std::string_view term, std::string_view english) const {

@@ -4,6 +4,8 @@
 // their answers, and opens the system settings. Its object must be named
 // "QuorApp": alert answers arrive as the message "onNativeAlertCallback".
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +13,8 @@
 
 #include "engine/core/Component.h"
 #include "foundation/app/CultureInfo.h"
+
+namespace eng { class Texture; }
 
 // At global scope, where the service locator names it; Quorvin::QuorApp too.
 class QuorApp final : public eng::Component {
@@ -80,6 +84,17 @@ class QuorApp final : public eng::Component {
   void SpotlightRegisterSearchTerms() {}
   bool CanAccessOSSettings() const { return m_CanAccessOSSettings; }
 
+  // ---- screenshot
+  // Copies what the screenshot interface camera drew into the kept texture
+  // (remade when the size changes), shows it on the screenshot screen and returns
+  // it; null when nothing can be captured. The copy is the interface room's
+  // (it knows cameras and render targets): it installs it with
+  // SetScreenshotCapture, and is handed the kept texture to reuse.
+  std::shared_ptr<eng::Texture> TakeScreenshot();
+  const std::shared_ptr<eng::Texture>& GetLastScreenShot() const { return m_ScreenshotTexture; }
+  using ScreenshotCapture = std::function<std::shared_ptr<eng::Texture>(std::shared_ptr<eng::Texture> kept)>;
+  static void SetScreenshotCapture(ScreenshotCapture capture);
+
   void Awake() override;
   void OnDestroy() override;
   bool OnMessage(std::string_view method, std::string_view argument) override;
@@ -97,6 +112,7 @@ class QuorApp final : public eng::Component {
   // The typed alerts shown and not answered yet, oldest first.
   std::vector<eNativeMessageType> m_OpenNativeMessages;
   Quorvin::CultureInfo m_CultureInfo = Quorvin::CultureInfo::Invariant();
+  std::shared_ptr<eng::Texture> m_ScreenshotTexture;
 };
 
 namespace Quorvin {

@@ -6,6 +6,11 @@
 #                      screenshot of it shows the leader wearing it.
 #   MODE=result_share  a level won, the results page's share button pressed once: one
 #                      PNG of the frame and its text reach the share sheet.
+#   MODE=screenshot_page  the same share opens the screenshot screen with the picture;
+#                      its close button brings the results page back.
+#   MODE=store_cta     the looks button's badge: hidden with no coins, shown once coins
+#                      bought in the shop afford a locked look (the free hat), hidden again
+#                      after the looks page was seen (in the next run of the same folder).
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
@@ -14,6 +19,8 @@ function(run_game out_rc out_err)
     RESULT_VARIABLE rc OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr TIMEOUT 300)
   set(${out_rc} "${rc}" PARENT_SCOPE)
   set(${out_err} "${stderr}" PARENT_SCOPE)
+  string(REGEX MATCH "SUMMARY [^\n]*" line "${stdout}")
+  set(summary "${line}" PARENT_SCOPE)
 endfunction()
 
 function(expect_in text what)
@@ -22,6 +29,21 @@ function(expect_in text what)
     message(FATAL_ERROR "expected \"${what}\" in:\n${text}")
   endif()
 endfunction()
+
+# Runs a script that shares from the results page, drawn offscreen so the share holds
+# the page as the player sees it, and checks that exactly one share went out. The run
+# ends with the script, before the frame of its own screenshot: exit code 1 says so.
+macro(share_once script out_err)
+  run_game(rc ${out_err} --bot-script ${SCRIPTS}/${script} --screenshot ${WORK}/unused.png --at-frame 100000)
+  if(NOT (rc EQUAL 0 OR rc EQUAL 1) OR ${out_err} MATCHES "bot script:")
+    message(FATAL_ERROR "the script failed with ${rc}\n${${out_err}}")
+  endif()
+  string(REGEX MATCHALL "Share sheet: image" shares "${${out_err}}")
+  list(LENGTH shares n)
+  if(NOT n EQUAL 1)
+    message(FATAL_ERROR "expected one share, saw ${n}\n${${out_err}}")
+  endif()
+endmacro()
 
 if(MODE STREQUAL "store_unlock")
   run_game(rc err --bot-script ${SCRIPTS}/store_unlock.json)
@@ -42,17 +64,7 @@ if(MODE STREQUAL "store_unlock")
     message(FATAL_ERROR "no screenshot written\n${err}")
   endif()
 elseif(MODE STREQUAL "result_share")
-  # Drawn offscreen, so the share holds the page as the player sees it. The run ends
-  # with the script, before the frame of its own screenshot: exit code 1 says so.
-  run_game(rc err --bot-script ${SCRIPTS}/result_share.json --screenshot ${WORK}/unused.png --at-frame 100000)
-  if(NOT (rc EQUAL 0 OR rc EQUAL 1) OR err MATCHES "bot script:")
-    message(FATAL_ERROR "the script failed with ${rc}\n${err}")
-  endif()
-  string(REGEX MATCHALL "Share sheet: image" shares "${err}")
-  list(LENGTH shares n)
-  if(NOT n EQUAL 1)
-    message(FATAL_ERROR "expected one share, saw ${n}\n${err}")
-  endif()
+  share_once(result_share.json err)
   file(READ ${WORK}/data/share.png head LIMIT 8 HEX)
   if(NOT head STREQUAL "89504e470d0a1a0a")
     message(FATAL_ERROR "share.png is not a PNG (${head})")
@@ -63,6 +75,36 @@ elseif(MODE STREQUAL "result_share")
   if(size LESS 10000)
     message(FATAL_ERROR "share.png holds no picture of the page (${size} bytes)")
   endif()
+elseif(MODE STREQUAL "screenshot_page")
+  share_once(screenshot_page.json err)
+  if(NOT summary MATCHES "\"pages\":\\[[^]]*RESULTS_SCREEN" OR summary MATCHES "SCREENSHOT_SCREEN")
+    message(FATAL_ERROR "the screenshot screen should be closed over the results page:\n${summary}")
+  endif()
+elseif(MODE STREQUAL "store_cta")
+  include(${CMAKE_CURRENT_LIST_DIR}/summary_checks.cmake)
+  # The simulated store answers quickly and every purchase succeeds.
+  file(MAKE_DIRECTORY ${WORK}/data)
+  file(READ ${ASSETS}/services/purchase_service.json settings)
+  string(JSON settings SET "${settings}" callback_delay_s "0.1")
+  file(WRITE ${WORK}/data/purchase_service.json "${settings}")
+  # Each run ends on the title page, where the badge is seen or not.
+  foreach(step "store_cta_none;OFF" "store_cta_buy;ON" "store_cta_seen;OFF")
+    list(GET step 0 script)
+    list(GET step 1 badge)
+    run_bot_script(${SCRIPTS}/${script}.json rc json err)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "${script} failed with ${rc}\n${err}")
+    endif()
+    expect("${json}" app_state TITLE_SCREEN)
+    expect("${json}" store_cta ${badge})
+    if(script STREQUAL "store_cta_buy")
+      # Any coins afford the free look, which is still locked.
+      string(JSON cash GET "${json}" cash)
+      if(NOT cash GREATER 0)
+        message(FATAL_ERROR "the coins bought should be on the balance: ${json}")
+      endif()
+    endif()
+  endforeach()
 else()
   message(FATAL_ERROR "unknown MODE ${MODE}")
 endif()

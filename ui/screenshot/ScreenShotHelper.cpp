@@ -3,12 +3,14 @@
 #include "engine/core/Log.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Texture.h"
 #include "foundation/Main.h"
 #include "foundation/app/QuorApp.h"
 #include "foundation/platform/PlatformUtils.h"
 #include "foundation/runtime/LocalisationBridge.h"
 #include "foundation/runtime/VentrixManager.h"
 #include "ui/buttons/ButtonActions.h"
+#include "ui/pages/UIManager.h"
 
 ENG_COMPONENT(cScreenShotHelper);
 
@@ -93,15 +95,16 @@ void cScreenShotHelper::OnPostRenderFn() {
 }
 
 bool cScreenShotHelper::TakeScreenShot() {
-  eng::RenderSystem* render = eng::RenderSystem::Current();
-  if (!render) {
-    eng::Log::Error("cScreenShotHelper: nothing renders, so there is no picture to share");
+  QuorApp* app = Main::QuorApp.Get();
+  if (!app) {
+    eng::Log::Error("cScreenShotHelper: no app shell, so there is no picture to share");
     return false;
   }
-  // The frame as the player saw it: every camera and the interface.
-  const eng::Image image = render->GetRenderer().ReadPixels();
-  m_png = eng::EncodePng(image);
+  // The screenshot cameras' picture: the world and the interface as the player saw them.
+  const std::shared_ptr<eng::Texture> picture = app->TakeScreenshot();
   ++m_captures;
+  if (!picture) return false;
+  m_png = eng::EncodePng(picture->Pixels());
   if (m_png.empty()) {
     eng::Log::Error("cScreenShotHelper: the picture could not be encoded");
     return false;
@@ -111,6 +114,9 @@ bool cScreenShotHelper::TakeScreenShot() {
 
 void cScreenShotHelper::shareScreenshot(const std::string& shareText) {
   PlatformUtils::ShowShareSheet(shareText, AppName(), m_png, PlatformUtils::ShareAppURL());
+  // The player sees what went out: the screenshot screen shows the picture.
+  if (cUIManager* ui = Main::UIManager.Get(); ui && ui->TryGetPage(ePage::SCREENSHOT_SCREEN))
+    ui->ShowPage(ePage::SCREENSHOT_SCREEN);
 }
 
 void cScreenShotHelper::ShareScreenShot(eShare type) {

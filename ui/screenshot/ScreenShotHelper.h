@@ -1,9 +1,10 @@
 #pragma once
 // cScreenShotHelper: shares a picture of the game through the platform's share
 // sheet. A share button asks for a capture; once every camera of that frame and
-// the interface have been drawn, the helper reads the frame back, encodes it as
-// PNG and opens the share sheet with the localised share text, the app's name,
-// the picture and the store link.
+// the interface have been drawn, the helper has the app shell capture the
+// screenshot cameras' picture (QuorApp::TakeScreenshot), encodes it as PNG, opens
+// the share sheet with the localised share text, the app's name, the picture and
+// the store link, and shows the screenshot screen with the picture.
 //
 // Requests within one frame collapse into one capture of the last type asked for.
 // The share text goes to the share sheet as data; nothing runs it.
