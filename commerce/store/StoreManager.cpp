@@ -228,7 +228,10 @@ void cStoreManager::DressLeader() {
   // Only what the entry sets is taken over; the rest (the level's colours, say)
   // stays the scene's, and a field comes back when an entry stops setting it.
   sLeaderLook& look = m_LeaderLook;
-  if (look.visual != visual) look = sLeaderLook{visual};
+  if (look.visual != visual) {
+    look = sLeaderLook{};
+    look.visual = visual;
+  }
   cCharacterUnit::sFigure& figure = visual->m_Figure;
   if (!m_CurrentUnlock->m_HatShape.empty()) {
     if (!look.hatTaken) look = {visual, true, look.bodyTaken, figure.m_HatShape, figure.m_HatColour, look.body};
