@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/Label.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -111,6 +112,15 @@ std::optional<std::string> cBot::ParseScript(const nlohmann::json& script, std::
       if (step.kind == "tap" && !ButtonFromName(step.name)) return where + ": " + step.name + " is not a button id";
       if (step.kind == "expect_page" && !PageFromName(step.name)) return where + ": " + step.name + " is not a page";
       if (step.kind == "expect_state" && !KnownStateName(step.name)) return where + ": " + step.name + " is not an app state";
+    } else if (step.kind == "tap_objects" || step.kind == "expect_text") {
+      const bool text = step.kind == "expect_text";
+      if (!v.is_array() || v.empty() || (text && v.size() != 2) || v.size() > static_cast<size_t>(eng::Input::kMaxFingers))
+        return where + (text ? ": needs [name, text]" : ": needs a list of 1 to 10 names");
+      for (const auto& n : v) {
+        if (!n.is_string() || (n.get<std::string>().empty() && (!text || step.names.empty())))
+          return where + ": needs names";
+        step.names.push_back(n.get<std::string>());
+      }
     } else if (step.kind == "tap_at") {
       if (auto e = numbers(2)) return e;
     } else if (step.kind == "drag") {
@@ -226,14 +236,15 @@ void cBot::ReleaseStick() {
 }
 
 void cBot::BeginTap(glm::vec2 screenPoint) {
-  eng::Input::InjectTouchDown(kTapFinger, screenPoint);
+  eng::Input::InjectTouchDown(kTapFinger + static_cast<int64_t>(m_tapAt.size()), screenPoint);
   m_tapDown = true;
-  m_tapAt = screenPoint;
+  m_tapAt.push_back(screenPoint);
 }
 
 bool cBot::TapInProgress() {
   if (!m_tapDown) return false;
-  eng::Input::InjectTouchUp(kTapFinger, m_tapAt);
+  for (size_t i = 0; i < m_tapAt.size(); ++i) eng::Input::InjectTouchUp(kTapFinger + static_cast<int64_t>(i), m_tapAt[i]);
+  m_tapAt.clear();
   m_tapDown = false;
   return true;
 }
@@ -283,6 +294,21 @@ void cBot::RunScript() {
     } else if (!patient) {
       Fail(fmt::format("no visible UI object named {}; visible pages: {}", step.name, SeenPages()));
     }
+  } else if (step.kind == "tap_objects") {
+    std::vector<eng::RectTransform*> found;
+    for (const std::string& n : step.names)
+      if (eng::RectTransform* rt = VisibleObject(n)) found.push_back(rt);
+    if (found.size() == step.names.size()) {
+      for (eng::RectTransform* rt : found) BeginTap(ScreenCentre(*rt));
+      done = true;
+    } else if (!patient) {
+      Fail(fmt::format("not every one of those UI objects is visible; visible pages: {}", SeenPages()));
+    }
+  } else if (step.kind == "expect_text") {
+    const eng::RectTransform* rt = VisibleObject(step.names[0]);
+    const eng::Label* label = rt ? rt->GetGameObject().GetComponent<eng::Label>() : nullptr;
+    if (label && label->Text() == step.names[1]) done = true;
+    else if (!patient) Fail(label ? "the label shows \"" + label->Text() + "\"" : "no visible label named " + step.names[0]);
   } else if (step.kind == "tap_at") {
     BeginTap({step.numbers[0], static_cast<float>(m_screen.y) - step.numbers[1]});
     done = true;

@@ -12,6 +12,9 @@
 //   {"tap": "<eButton name>"}        a visible button with that id
 //   {"tap_object": "<name>"}         a visible UI object by its name
 //   {"tap_at": [x, y]}               a point [Unit: px from the top-left]
+//   {"tap_objects": ["<name>", ...]} one finger on each visible UI object, all down
+//                                    in one frame and lifted together the next
+//   {"expect_text": ["<name>", "<text>"]} the visible label of that name shows the text
 //   {"drag": [x0, y0, x1, y1, s]}    a straight drag over s seconds of real time
 //   {"wait": s}                      s seconds of real time
 //   {"play_level": true}             the free-play steering until the level ends
@@ -57,6 +60,7 @@ class cBot {
     std::string kind;
     std::string name;
     std::vector<float> numbers;
+    std::vector<std::string> names;  // tap_objects, expect_text
   };
 
   // Parses a script; an error text for a malformed one.
@@ -86,7 +90,7 @@ class cBot {
   void Steer(const glm::vec3& from, const glm::vec3& to);
   void ReleaseStick();
   // Taps: down this frame, up the next.
-  void BeginTap(glm::vec2 screenPoint);
+  void BeginTap(glm::vec2 screenPoint);  // another finger when one is down already
   bool TapInProgress();
   void Fail(const std::string& seen);
   std::string SeenPages() const;
@@ -108,7 +112,7 @@ class cBot {
   int m_stickFrames = 0;
   glm::vec2 m_stickAt{0.0f};
   bool m_tapDown = false;
-  glm::vec2 m_tapAt{0.0f};
+  std::vector<glm::vec2> m_tapAt;  // one finger each, from kTapFinger on
   int m_tapCooldown = 0;         // frames before free play taps again
 
   double m_endedAt = -1.0;

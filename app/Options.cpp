@@ -27,7 +27,7 @@ const char* UsageText() {
   --at-frame N        frame of the screenshot (default 1)
   --debug-bar WINDOW  open the developer bar on FPS_Graph, Console or History (F1 toggles it)
   --log-level L       debug, info, warning, error or off (default info)
-  --scene NAME        start in the scene assets/scenes/NAME.json (ExampleList, ExampleKeyboard, ...)
+  --scene NAME        start in the scene assets/scenes/NAME.json (ExampleList, Keyboard, LevelMap)
   --help              this text
 A headless run prints one line "SUMMARY {json}" at exit.
 )";

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "devtools/adverts/AdDiagnostics.h"
+#include "devtools/adverts/AdFrameworkQueries.h"
+#include "devtools/menu/DebugMenu.h"
 #include "devtools/history/UserHistoryManager.h"
 #include "devtools/skin/GUISkinSizeHelper.h"
 #include "engine/core/GameObject.h"
@@ -12,6 +14,7 @@
 #include "foundation/Main.h"
 #include "ui/buttons/Button.h"
 #include "ui/buttons/ButtonActions.h"
+#include "ui/pages/UIManager.h"
 
 namespace devtools {
 
@@ -33,6 +36,15 @@ void Open(eModes mode) {
   bar.OpenMenuBar(mode);
 }
 
+// The frame rate, the console and the history are pages where the scene has them
+// (the router toggles those); elsewhere the debug buttons open the bar's window.
+void OpenUnlessPage(eModes mode, ePage page) {
+  const cUIManager* ui = Main::UIManager.Get();
+  if (!ui || !ui->TryGetPage(page)) Open(mode);
+}
+
+cAdFrameworkPacingQueries g_adQueries;
+
 }  // namespace
 
 cIMGUIBar& Bar() {
@@ -42,11 +54,17 @@ cIMGUIBar& Bar() {
 }
 
 void Install() {
-  cButtonActions::Register(eButton::SHOW_DEBUG_INFO, [](cButton*) { Open(eModes::FPS_Graph); });
-  cButtonActions::Register(eButton::SHOW_DEBUG_MENU, [](cButton*) { Open(eModes::FPS_Graph); });
+  cButtonActions::Register(eButton::SHOW_DEBUG_INFO,
+                           [](cButton*) { OpenUnlessPage(eModes::FPS_Graph, ePage::FRAMERATE_OVERLAY_SCREEN); });
   cButtonActions::Register(eButton::SHOW_DEBUG_VISUALISERS, [](cButton*) { Open(eModes::FPS_Graph); });
-  cButtonActions::Register(eButton::SHOW_DEBUG_CONSOLE, [](cButton*) { Open(eModes::Console); });
-  cButtonActions::Register(eButton::SHOW_DEBUG_HISTORY, [](cButton*) { Open(eModes::History); });
+  cButtonActions::Register(eButton::SHOW_DEBUG_CONSOLE,
+                           [](cButton*) { OpenUnlessPage(eModes::Console, ePage::DEBUG_CONSOLE_SCREEN); });
+  cButtonActions::Register(eButton::SHOW_DEBUG_HISTORY,
+                           [](cButton*) { OpenUnlessPage(eModes::History, ePage::DEBUG_USER_HISTORY_SCREEN); });
+  SetAdQueries(&g_adQueries);
+  Main::DebugHandler = [](eng::Object& obj, const std::type_info& type, bool all) {
+    cDebugMenu::AddDebugClass(type, obj, all);
+  };
   cButtonActions::Register(eButton::DEBUG_AD_LOCATIONS_TOGGLE, [](cButton*) {
     if (cDebugAdLocationScreen* screen = Main::AdLocationsScreen.Get()) screen->Toggle();
     else eng::Log::Warning("Consider adding the AdLocationScreen to the UIManager");

@@ -217,6 +217,33 @@ def timer():
     c.save("icons/Timer.png")
 
 
+def keyboard_icons():
+    # The shift key: an outlined arrow while caps is off, a filled one while on.
+    arrow = polygon([(64, 14), (114, 66), (84, 66), (84, 112), (44, 112), (44, 66), (14, 66)])
+    inner = polygon([(64, 32), (94, 58), (74, 58), (74, 102), (54, 102), (54, 58), (34, 58)])
+    c = Canvas(128, 128)
+    c.fill(minus(arrow, inner), (255, 255, 255, 255))
+    c.save("icons/ShiftOff.png")
+    c = Canvas(128, 128)
+    c.fill(arrow, (255, 255, 255, 255))
+    c.save("icons/ShiftOn.png")
+    # Backspace: a tag pointing left with a cross cut out of it.
+    c = Canvas(128, 128)
+    tag = polygon([(8, 64), (42, 24), (120, 24), (120, 104), (42, 104)])
+    cross = union(segment(60, 46, 96, 82, 12), segment(96, 46, 60, 82, 12))
+    c.fill(minus(tag, cross), (255, 255, 255, 255))
+    c.save("icons/Backspace.png")
+
+
+def lock():
+    c = Canvas(128, 128)
+    c.fill(minus(rounded_box(30, 10, 98, 78, 34), rounded_box(44, 24, 84, 78, 20)), hex_colour("#DDE3EE"))
+    c.fill(rounded_box(20, 56, 108, 120, 14), hex_colour("#DDE3EE"))
+    c.fill(disc(64, 84, 10), hex_colour("#4A5470"))
+    c.fill(rounded_box(59, 84, 69, 106, 4), hex_colour("#4A5470"))
+    c.save("icons/Lock.png")
+
+
 def character(name, body, head, feature):
     c = Canvas(128, 128)
     b, h = hex_colour(body), hex_colour(head)
@@ -273,6 +300,8 @@ def main():
     coin()
     tick()
     timer()
+    keyboard_icons()
+    lock()
     character("Monkey", "#8B5A2B", "#D9A066", "monkey")
     character("Gorilla", "#FFC107", "#FFE082", "gorilla")
     character("Flamingo", "#FF7BAC", "#FF9EC4", "flamingo")

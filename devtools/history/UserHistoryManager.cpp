@@ -5,7 +5,10 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/core/Reflection.h"
+#include "commerce/store/QuorStore.h"
 #include "foundation/Main.h"
+#include "gameplay/resources/Resource.h"
+#include "gameplay/resources/ResourceManager.h"
 
 ENG_COMPONENT(cUserHistoryManager);
 
@@ -15,7 +18,27 @@ constexpr glm::vec4 kGrey{0.5f, 0.5f, 0.5f, 1.0f};
 
 void cUserHistoryManager::Awake() { Main::UserHistoryManager = eng::Ref<cUserHistoryManager>(this); }
 
+void cUserHistoryManager::Start() {
+  m_PurchaseToken = cQuorStore::OnStorePurchaseCompleted.Subscribe(
+      [this](const std::string& item, const std::string&, int64_t amount, bool restored, bool) {
+        LogPurchase(fmt::format("{} x{}{}", item, amount, restored ? " (restored)" : ""));
+      });
+  if (const cResourceManager* resources = Main::ResourceManager.Get()) {
+    auto it = resources->Dictionary().find(cResourceManager::kCashName);
+    if (it != resources->Dictionary().end() && it->second) {
+      m_Cash = it->second;
+      m_CashToken = m_Cash->OnValueChanged.Subscribe([this](float value, float change) {
+        LogCurrency(fmt::format("Cash {:+.0f} = {:.0f}", change, value));
+      });
+    }
+  }
+}
+
 void cUserHistoryManager::OnDestroy() {
+  if (m_PurchaseToken) cQuorStore::OnStorePurchaseCompleted.Unsubscribe(m_PurchaseToken);
+  if (m_Cash) m_Cash->OnValueChanged.Unsubscribe(m_CashToken);
+  m_PurchaseToken = m_CashToken = 0;
+  m_Cash.reset();
   if (Main::UserHistoryManager.Get() == this) Main::UserHistoryManager = {};
 }
 

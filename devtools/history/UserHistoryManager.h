@@ -3,6 +3,7 @@
 // visited, buttons tapped, purchases, currency changes), each entry under a
 // coloured category, with a display list filtered by category.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+
+class cResource;
 
 class cUserHistoryManager : public eng::Component {
  public:
@@ -61,6 +64,8 @@ class cUserHistoryManager : public eng::Component {
   static std::string GetDataPath();
 
   void Awake() override;
+  // Records the store's completed purchases and every change of the Cash balance.
+  void Start() override;
   void OnDestroy() override;
 
   template <class V> void Describe(V& v) { v("m_ColourLookups", m_ColourLookups); }
@@ -69,4 +74,6 @@ class cUserHistoryManager : public eng::Component {
   const cHistoryEntry* Entry(int displayIndex) const;
   std::vector<cCategories> m_Categories;
   std::vector<int> m_DisplayList;
+  eng::EventToken m_PurchaseToken = 0, m_CashToken = 0;
+  std::shared_ptr<cResource> m_Cash;  // kept alive until it is unsubscribed
 };

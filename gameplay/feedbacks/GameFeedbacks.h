@@ -101,6 +101,7 @@ class ScaleRepeatFeedback : public eng::Feedback {
   template <class V> void Describe(V& v) {
     eng::Feedback::Describe(v);
     v("Mode", Mode);
+    v("AnimateScaleTargets", AnimateScaleTargets);
     v("m_DelayBetweenTargets", m_DelayBetweenTargets);
     v("AnimateScaleDuration", AnimateScaleDuration);
     v("RemapCurveZero", RemapCurveZero);

@@ -4,6 +4,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/anim/FeedbackPlayer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
@@ -89,10 +90,14 @@ void cLevelProps::BuildGates() {
       world.DestroyImmediate(go);
       continue;
     }
-    if (eng::GameObject* barrier = gate->m_NavMeshObstacle.Get()) {
-      if (auto* box = barrier->GetComponent<eng::BoxCollider>()) box->size = {g.m_Width, box->size.y, g.m_Depth};
-      if (auto* mesh = barrier->GetComponent<eng::MeshRenderer>()) mesh->size = {g.m_Width, mesh->size.y, g.m_Depth};
-    }
+    auto fit = [&](eng::GameObject* o) {
+      if (!o) return;
+      if (auto* box = o->GetComponent<eng::BoxCollider>()) box->size = {g.m_Width, box->size.y, g.m_Depth};
+      if (auto* mesh = o->GetComponent<eng::MeshRenderer>()) mesh->size = {g.m_Width, mesh->size.y, g.m_Depth};
+    };
+    fit(gate->m_NavMeshObstacle.Get());
+    // The barrier's look may be an object of its own that sinks away when the gate opens.
+    if (eng::FeedbackPlayer* opening = gate->m_OnUnlockFeedback.Get()) fit(&opening->GetGameObject());
   }
   holder->SetActive(true);
   // The level's surface may have built its mesh before the gates were there.

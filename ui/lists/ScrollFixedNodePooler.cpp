@@ -206,16 +206,9 @@ void cScrollElementActivator::OnDestroy() {
 
 void cScrollElementActivator::UpdateElementActivations() {
   cScrollViewScroller* scroller = m_ScrollView.Get();
-  if (m_HolderList.empty() || !scroller) return;
-  eng::RectTransform* viewport = scroller->m_ViewportRectTrans();
-  eng::RectTransform* content = scroller->m_ContentRectTrans();
-  if (!viewport || !content) return;
+  float low = 0.0f, high = 0.0f;
+  if (m_HolderList.empty() || !scroller || !scroller->NearViewport(m_fHolderSizeBuffer, low, high)) return;
   const int axis = scroller->Axis();
-  const float V = viewport->GetRect().size[axis];
-  const float L = content->GetRect().size[axis];
-  const float f = scroller->GetCurrentNormalizedScrollValue() * (L - V);
-  const float low = f - m_fHolderSizeBuffer;
-  const float high = m_fHolderSizeBuffer + V + f;
   for (const auto& ref : m_HolderList) {
     eng::RectTransform* r = ref.Get();
     if (!r) continue;

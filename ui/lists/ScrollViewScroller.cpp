@@ -51,6 +51,18 @@ void cScrollViewScroller::ScrollToValue(float toValue) {
   m_bAutoScrolling = true;
 }
 
+bool cScrollViewScroller::NearViewport(float buffer, float& low, float& high) const {
+  eng::RectTransform* viewport = m_ViewportRectTrans();
+  eng::RectTransform* content = m_ContentRectTrans();
+  if (!viewport || !content) return false;
+  const float V = viewport->GetRect().size[Axis()];
+  const float L = content->GetRect().size[Axis()];
+  const float f = GetCurrentNormalizedScrollValue() * (L - V);
+  low = f - buffer;
+  high = buffer + V + f;
+  return true;
+}
+
 void cScrollViewScroller::ScrollToElement(eng::RectTransform* element) {
   eng::RectTransform* content = m_ContentRectTrans();
   eng::RectTransform* viewport = m_ViewportRectTrans();

@@ -45,6 +45,11 @@ class cScrollViewScroller : public eng::Component {
   void ScrollToElementDelayed(eng::RectTransform* element, float delay);
   void ScrollToElementDelayed(eng::GameObject* element, float delay);
   float CalculateTimeBetweenValues(float from, float to) const;
+  // The span of content positions along the axis, measured from the content's
+  // start, that lie within `buffer` of the viewport: [f - buffer, f + viewport +
+  // buffer] with f = value x (content - viewport). False without a viewport or
+  // content. [Unit: canvas units]
+  bool NearViewport(float buffer, float& low, float& high) const;
 
   void Update() override;
 

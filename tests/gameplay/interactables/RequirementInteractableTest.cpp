@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/anim/FeedbackPlayer.h"
 #include "engine/canvas/Label.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/nav/NavShapes.h"
@@ -159,6 +160,52 @@ TEST(RequirementGate, ItsGroundIsClosedToNavigationUntilItOpens) {
   ASSERT_TRUE(gate->Opened());
   EXPECT_TRUE(mesh.AreaEnabled(12));
   EXPECT_EQ(across(), eng::NavPathStatus::Complete);
+}
+
+// The shipped gate shows its state: the counter pulses when the crowd is big enough, and the
+// barrier rises a little and sinks out of sight when the gate opens, while its collider, the
+// navigation obstacle, is switched off as before.
+TEST(ShippedGate, PulsesWhenEnoughAndSinksItsBarrierWhenItOpens) {
+  PlayerRig rig;
+  eng::GameObject* go = rig.world.Instantiate("templates/props/Gate.json");
+  ASSERT_NE(go, nullptr);
+  go->GetTransform().SetPosition({0.0f, 0.0f, 10.0f});
+  rig.Frames(1);
+  auto* gate = go->GetComponent<cRequirementInteractable>();
+  ASSERT_NE(gate, nullptr);
+  eng::Transform* visualTransform = go->GetTransform().Find("BarrierVisual");
+  ASSERT_NE(visualTransform, nullptr);
+  eng::GameObject* visual = &visualTransform->GetGameObject();
+  eng::GameObject* counter = gate->m_UIHolder.Get();
+  ASSERT_NE(counter, nullptr);
+  const float counterScale = counter->GetTransform().LocalScale().x;
+  const float restY = visual->GetTransform().LocalPosition().y;
+
+  rig.GrowPlayerCrowd(gate->m_AmountNeeded - 1);
+  gate->OnPlayerEnter();
+  ASSERT_TRUE(gate->RequirementsMet());
+  float biggest = counterScale;
+  for (int i = 0; i < 30; ++i) {
+    rig.Frames(1);
+    biggest = std::max(biggest, counter->GetTransform().LocalScale().x);
+  }
+  EXPECT_GT(biggest, counterScale * 1.2f) << "the counter pulses once the crowd is enough";
+  rig.Frames(30);
+  EXPECT_NEAR(counter->GetTransform().LocalScale().x, counterScale, 1e-6f) << "and settles back";
+
+  ASSERT_TRUE(gate->TryInteract());
+  float highest = restY;
+  for (int i = 0; i < 150 && !gate->Opened(); ++i) rig.Frames(1);
+  ASSERT_TRUE(gate->Opened());
+  EXPECT_FALSE(gate->m_NavMeshObstacle.Get()->ActiveSelf());
+  EXPECT_TRUE(visual->ActiveInHierarchy()) << "the barrier's look stays to be seen sinking";
+  for (int i = 0; i < 60; ++i) {
+    rig.Frames(1);
+    highest = std::max(highest, visual->GetTransform().LocalPosition().y);
+  }
+  EXPECT_GT(highest, restY);
+  // Half the barrier's height under its resting centre and more: its top is under the ground.
+  EXPECT_LT(visual->GetTransform().LocalPosition().y + 0.6f, 0.0f);
 }
 
 }  // namespace
