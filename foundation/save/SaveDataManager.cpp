@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Prefs.h"
 #include "foundation/Main.h"
@@ -50,8 +51,28 @@ void cSaveDataManager::Start() {
   Register();
   if (!CheckKeys()) return;
   RemoveLeftoverTemporaryFiles();
+  m_Starting = true;
+  m_StartFrame = eng::Time::FrameCount();
+  struct Started {
+    bool& starting;
+    ~Started() { starting = false; }
+  } started{m_Starting};
   LoadSaveGame();
   OnGameDataStart.Raise();
+}
+
+void cSaveDataManager::Update() {
+  if (m_StartSaveAsked && eng::Time::FrameCount() > m_StartFrame) SaveAskedAtStart();
+}
+
+void cSaveDataManager::SaveAskedAtStart() {
+  if (!m_StartSaveAsked) return;
+  m_StartSaveAsked = false;
+  try {
+    SaveGame();
+  } catch (const std::exception& e) {
+    eng::Log::Error(std::string("cSaveDataManager: the save asked for at start failed: ") + e.what());
+  }
 }
 
 void cSaveDataManager::RemoveLeftoverTemporaryFiles() const {
@@ -67,11 +88,15 @@ void cSaveDataManager::RemoveLeftoverTemporaryFiles() const {
   }
 }
 
-void cSaveDataManager::OnApplicationQuit() { FlushSaves(); }
+void cSaveDataManager::OnApplicationQuit() {
+  SaveAskedAtStart();
+  FlushSaves();
+}
 
 void cSaveDataManager::FlushSaves() { eng::BackgroundWriter::Flush(); }
 
 void cSaveDataManager::OnDestroy() {
+  SaveAskedAtStart();
   FlushSaves();  // what was asked for is on disk before the manager goes
   if (m_SubscribedCurrencyEvent) m_SubscribedCurrencyEvent->Unsubscribe(m_CurrencyToken);
   m_SubscribedCurrencyEvent = nullptr;
@@ -235,7 +260,12 @@ void cSaveDataManager::DeleteSave() {
 }
 
 void cSaveDataManager::OnCurrencyChanged(const std::string& /*itemId*/, int64_t /*balance*/, int64_t /*amountAdded*/) {
-  if (m_SaveGameOnPurchaseEvent) SaveGame();
+  if (!m_SaveGameOnPurchaseEvent) return;
+  if (m_Starting) {
+    m_StartSaveAsked = true;
+    return;
+  }
+  SaveGame();
 }
 
 // ============================================================== cSaveDataSaver

@@ -97,6 +97,7 @@ class cSaveDataManager : public eng::Component {
 
   void Awake() override;
   void Start() override;
+  void Update() override;
   void OnApplicationQuit() override;  // the save at quit is on disk before the app ends
   void OnDestroy() override;
 
@@ -128,6 +129,10 @@ class cSaveDataManager : public eng::Component {
   bool m_GameDataLoaded = false;
   int m_SaveDataVersion = 0;
   int64_t m_LastSaveTimeStamp = 0;
+  bool m_Starting = false;          // inside Start's load and start events
+  bool m_StartSaveAsked = false;    // a save asked for then, not made yet
+  int64_t m_StartFrame = 0;
+  void SaveAskedAtStart();          // makes that save, once
   CurrencyEvent* m_SubscribedCurrencyEvent = nullptr;
   eng::EventToken m_CurrencyToken = 0;
 };

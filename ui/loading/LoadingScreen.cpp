@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/MainThread.h"
 #include "engine/platform/Prefs.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
@@ -60,7 +61,11 @@ void cLoadingScreen::Unsubscribe() {
   m_InitToken = 0;
 }
 
-void cLoadingScreen::OnDestroy() { Unsubscribe(); }
+void cLoadingScreen::OnDestroy() {
+  Unsubscribe();
+  if (m_PhysicsHeld) eng::PhysicsSystem::Release(GetGameObject().GetWorld());
+  m_PhysicsHeld = false;
+}
 
 float cLoadingScreen::BarValue() const {
   const float end = m_fTimeoutTimeEnd > 0.0f ? m_fTimeoutTimeEnd : 1.0f;
@@ -86,10 +91,14 @@ void cLoadingScreen::WarmShaders() {
   }
 }
 
+bool cLoadingScreen::IsTemplatePath(const std::string& path) {
+  return path.starts_with("templates/") || path.find("/templates/") != std::string::npos;
+}
+
 void cLoadingScreen::ListTemplates(const eng::Json& j) {
   if (j.is_string()) {
     const std::string& path = j.get_ref<const std::string&>();
-    if (path.starts_with("templates/") && path.ends_with(".json") &&
+    if (path.ends_with(".json") && !path.starts_with("scenes/") &&
         std::find(m_TemplatesToRead.begin(), m_TemplatesToRead.end(), path) == m_TemplatesToRead.end())
       m_TemplatesToRead.push_back(path);
   } else if (j.is_structured()) {
@@ -109,12 +118,25 @@ void cLoadingScreen::ReadAheadTemplates() {
     }
     return;
   }
-  for (int n = 0; n < kTemplatesPerFrame && m_TemplatesRead < m_TemplatesToRead.size(); ++n) {
+  int n = 0;
+  if (!m_PhysicsHeld) {
+    // The physics world's pools are large: made here, as one of this frame's reads, the
+    // main scene's first collider finds the world there. Held until this screen goes.
+    eng::PhysicsSystem::Acquire(GetGameObject().GetWorld());
+    m_PhysicsHeld = true;
+    ++n;
+  }
+  for (; n < kTemplatesPerFrame && m_TemplatesRead < m_TemplatesToRead.size(); ++n) {
     const std::string path = m_TemplatesToRead[m_TemplatesRead++];
     if (!std::filesystem::exists(eng::Assets::Resolve(path))) continue;
     try {
-      ListTemplates(eng::Assets::LoadTemplate(path)->Root());
+      if (IsTemplatePath(path))
+        ListTemplates(eng::Assets::LoadTemplate(path)->Root());
+      else
+        eng::Assets::Load<eng::Asset>(path);  // with every asset its fields name
     } catch (const eng::AssetError&) {
+      // Not an asset of a registered type (a file read as plain JSON, say): it is
+      // read when it is needed, as before.
     }
   }
 }

@@ -21,8 +21,11 @@
 // Read-ahead: the main scene's first frame builds every page from its template, and
 // parsing those files alone would stall it. So from the first frame on the screen reads the
 // templates the main scene names (and those they name), kTemplatesPerFrame a frame, into
-// the asset cache, and lets the scene in once they are read. A template that is missing or
-// broken is skipped here; the scene's own load reports it.
+// the asset cache, and lets the scene in once they are read. The other asset files they
+// name (the level list with its levels and characters, the configurations) are read the
+// same way, each with the assets its fields name. A file that is missing, broken or not a
+// registered asset is skipped here; the scene's own load reports it. The world's physics
+// is made ahead too (counted as one read) and held until the screen goes.
 
 #include <functional>
 #include <memory>
@@ -48,7 +51,9 @@ class cLoadingScreen : public eng::Component {
   static constexpr const char* kLoadingScene = "Loading";
   static constexpr const char* kShaderVariants = "ShaderVariants.json";
   static constexpr float kMinimumBar = 0.05f;
-  static constexpr int kTemplatesPerFrame = 4;
+  // Files read a frame: the list (templates and the asset files they name, about 75) is
+  // through within the screen's idle first 0.2 s.
+  static constexpr int kTemplatesPerFrame = 7;
 
   // The analytics manager's load-time report (firstTime: the first launch);
   // filled by the analytics manager, which lives above the UI.
@@ -75,9 +80,12 @@ class cLoadingScreen : public eng::Component {
   bool m_WaitingForSaffrel = true;
   float m_fSdkWait = 0.0f;          // [Unit: s, real time] spent waiting for the SDK
   bool m_TemplatesListed = false;
-  std::vector<std::string> m_TemplatesToRead;  // in the order found
+  std::vector<std::string> m_TemplatesToRead;  // templates and other asset files, in the order found
   size_t m_TemplatesRead = 0;
-  bool TemplatesReadAhead() const { return m_TemplatesListed && m_TemplatesRead >= m_TemplatesToRead.size(); }
+  bool m_PhysicsHeld = false;  // the world's physics made ahead for the main scene
+  bool TemplatesReadAhead() const {
+    return m_TemplatesListed && m_PhysicsHeld && m_TemplatesRead >= m_TemplatesToRead.size();
+  }
 
   void OnInitFinished(bool adConsent, bool analyticsConsent);
   float BarValue() const;
@@ -98,6 +106,7 @@ class cLoadingScreen : public eng::Component {
   void WarmShaders();
   void ReadAheadTemplates();
   void ListTemplates(const eng::Json& j);
+  static bool IsTemplatePath(const std::string& path);
 
   eng::EventToken m_InitToken = 0;
   static inline std::optional<std::string> s_LoadError;

@@ -262,6 +262,49 @@ TEST_F(SaveDataManagerTest, CurrencyEventSavesWhenEnabledAndIsDroppedWithTheMana
   EXPECT_EQ(currency.Count(), 0u);
 }
 
+TEST_F(SaveDataManagerTest, ACurrencyChangeDuringStartIsSavedOnceInALaterFrameOrAtQuit) {
+  // The balances take their loaded values while the manager starts; the save that
+  // asks for is not made inside that (already heavy) frame, but it is not lost.
+  struct Case {
+    const char* name;
+    bool quitBeforeNextFrame;
+  };
+  for (const Case& c : {Case{"next frame", false}, Case{"quit first", true}}) {
+    SCOPED_TRACE(c.name);
+    cSaveDataManager::CurrencyEvent currency;
+    cSaveDataManager::CurrencyBalanceChanged = &currency;
+    const eng::EventToken token = cSaveDataManager::OnGameDataLoaded.Subscribe([&] {
+      currency.Raise("coins", 10, 10);
+      currency.Raise("coins", 12, 2);
+    });
+    {
+      eng::World world;
+      LoadScene(world, kProbes, "", c.name);
+      world.Tick(0.016f);
+      EXPECT_EQ(Manager().GetSaveDataVersion(), 0) << "no save in the start frame";
+      EXPECT_FALSE(std::filesystem::exists(File("a")));
+      if (c.quitBeforeNextFrame) {
+        Manager().OnApplicationQuit();
+      } else {
+        world.Tick(0.016f);
+      }
+      EXPECT_EQ(Manager().GetSaveDataVersion(), 1) << "one save for what was asked at start";
+      EXPECT_TRUE(std::filesystem::exists(File("b")));
+      world.Tick(0.016f);
+      EXPECT_EQ(Manager().GetSaveDataVersion(), 1) << "made once";
+      currency.Raise("coins", 20, 8);
+      EXPECT_EQ(Manager().GetSaveDataVersion(), 2) << "after start a change saves at once";
+    }
+    cSaveDataManager::OnGameDataLoaded.Unsubscribe(token);
+    cSaveDataManager::CurrencyBalanceChanged = nullptr;
+    std::filesystem::remove(File("a"));
+    std::filesystem::remove(File("b"));
+    std::filesystem::remove(save::SaveFile::BackupPath(File("a")));
+    std::filesystem::remove(save::SaveFile::BackupPath(File("b")));
+    eng::Prefs::DeleteAll();
+  }
+}
+
 TEST_F(SaveDataManagerTest, DeleteSaveRemovesEveryFileAndItsBackup) {
   eng::World world;
   LoadScene(world, kProbes);

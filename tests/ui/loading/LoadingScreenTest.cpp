@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/Prefs.h"
 #include "engine/services/PublisherSdk.h"
 #include "tests/ui/UiTestRig.h"
@@ -78,19 +79,33 @@ TEST(LoadingScreen, MainBecomesActiveAndLoadingGoesNoEarlierThanTwoFramesLater) 
   eng::Prefs::DeleteAll();
 }
 
-TEST(LoadingScreen, TheMainScenesTemplatesAreReadAheadBeforeItIsLetIn) {
-  // Parsing them inside the main scene's first frame would stall it.
+TEST(LoadingScreen, TheMainScenesTemplatesAssetsAndPhysicsAreMadeAheadBeforeItIsLetIn) {
+  // Parsing them (and making the physics world) inside the main scene's first frame would stall it.
   test::TempDir dir;
   eng::LogCapture log;
   LoadingRig rig(dir / "prefs.json", "readahead");
-  for (int frame = 0; frame < 120 && !rig.MainActive(); ++frame) rig.Tick();
-  ASSERT_TRUE(rig.MainActive());
-  EXPECT_TRUE(rig.screen->TemplatesReadAhead());
+  // Read from a copy, so that taking a file away shows whether it was read already.
+  const std::filesystem::path copy = dir / "assets";
+  std::filesystem::copy(test::FixturesDir() / "ui/loading/readahead", copy, std::filesystem::copy_options::recursive);
+  eng::Assets::SetRoot(copy);
+  for (int frame = 0; frame < 120 && !rig.screen->TemplatesReadAhead(); ++frame) rig.Tick();
+  ASSERT_TRUE(rig.screen->TemplatesReadAhead());
+  ASSERT_FALSE(rig.MainActive()) << "read ahead while the screen still waits";
+  EXPECT_NE(eng::PhysicsSystem::Find(&rig.world), nullptr);
   // Each once, in the order found, with the one a template names.
-  EXPECT_EQ(rig.screen->m_TemplatesToRead,
-            (std::vector<std::string>{"templates/A.json", "templates/B.json", "templates/C.json"}));
+  EXPECT_EQ(rig.screen->m_TemplatesToRead, (std::vector<std::string>{"templates/A.json", "templates/B.json",
+                                                                     "colour/Schemes.json", "templates/C.json"}));
+  std::filesystem::remove(copy / "colour/Schemes.json");
+  std::filesystem::remove(copy / "templates/C.json");
+  EXPECT_NO_THROW(eng::Assets::Load<eng::Asset>("colour/Schemes.json")) << "in the cache";
+  EXPECT_NO_THROW(eng::Assets::LoadTemplate("templates/C.json")) << "in the cache";
+
+  for (int frame = 0; frame < 120 && rig.world.GetScene("Loading"); ++frame) rig.Tick();
+  ASSERT_TRUE(rig.MainActive());
   EXPECT_NE(rig.world.Find("First"), nullptr);
+  EXPECT_EQ(eng::PhysicsSystem::Find(&rig.world), nullptr) << "let go with the screen: nothing here uses physics";
   EXPECT_EQ(log.Count(eng::LogLevel::Error), 0);
+  eng::Assets::ClearCache();
   eng::Prefs::DeleteAll();
 }
 
