@@ -62,16 +62,18 @@ void cSaveDataManager::Start() {
 }
 
 void cSaveDataManager::Update() {
-  if (m_StartSaveAsked && eng::Time::FrameCount() > m_StartFrame) SaveAskedAtStart();
+  if (!m_StartSaves.empty() && eng::Time::FrameCount() > m_StartFrame) SavesAskedAtStart();
 }
 
-void cSaveDataManager::SaveAskedAtStart() {
-  if (!m_StartSaveAsked) return;
-  m_StartSaveAsked = false;
-  try {
-    SaveGame();
-  } catch (const std::exception& e) {
-    eng::Log::Error(std::string("cSaveDataManager: the save asked for at start failed: ") + e.what());
+void cSaveDataManager::SavesAskedAtStart() {
+  const std::vector<std::string> saves = std::move(m_StartSaves);
+  m_StartSaves.clear();
+  for (const std::string& what : saves) {
+    try {
+      SaveGame();
+    } catch (const std::exception& e) {
+      eng::Log::Error("Saving " + (what.empty() ? std::string("the currency change at start") : what) + " failed: " + e.what());
+    }
   }
 }
 
@@ -89,14 +91,14 @@ void cSaveDataManager::RemoveLeftoverTemporaryFiles() const {
 }
 
 void cSaveDataManager::OnApplicationQuit() {
-  SaveAskedAtStart();
+  SavesAskedAtStart();
   FlushSaves();
 }
 
 void cSaveDataManager::FlushSaves() { eng::BackgroundWriter::Flush(); }
 
 void cSaveDataManager::OnDestroy() {
-  SaveAskedAtStart();
+  SavesAskedAtStart();
   FlushSaves();  // what was asked for is on disk before the manager goes
   if (m_SubscribedCurrencyEvent) m_SubscribedCurrencyEvent->Unsubscribe(m_CurrencyToken);
   m_SubscribedCurrencyEvent = nullptr;
@@ -161,6 +163,10 @@ void cSaveDataManager::SaveGame() {
 bool cSaveDataManager::SaveGameOrLog(const std::string& what) {
   cSaveDataManager* manager = Main::SaveDataManager.Get();
   if (!manager) return false;
+  if (manager->m_Starting) {
+    manager->m_StartSaves.push_back(what);
+    return true;
+  }
   try {
     manager->SaveGame();
     return true;
@@ -262,7 +268,7 @@ void cSaveDataManager::DeleteSave() {
 void cSaveDataManager::OnCurrencyChanged(const std::string& /*itemId*/, int64_t /*balance*/, int64_t /*amountAdded*/) {
   if (!m_SaveGameOnPurchaseEvent) return;
   if (m_Starting) {
-    m_StartSaveAsked = true;
+    m_StartSaves.emplace_back();
     return;
   }
   SaveGame();

@@ -12,6 +12,10 @@
 // A full save writes every component in order, raises "savedata_ver" by one,
 // commits the preference store and raises OnGameDataSaved. Two full saves closer
 // together than m_iSecondsBeforeWarning log a warning (the save still happens).
+// A save asked for while the manager starts (a currency change as the balances
+// take their loaded values, SaveGameOrLog from what binds to the loaded records)
+// is made in the manager's next frame, in the order asked (or at quit, if that
+// comes first): that first frame already builds the whole game.
 //
 // Saves do not hold up the frame: SaveGame runs each component's BeforeSave and
 // encodes its record at once (an encoding failure throws save::SaveError to the
@@ -61,6 +65,7 @@ class cSaveDataManager : public eng::Component {
   // fails: a record that cannot be encoded is logged as an error naming `what`,
   // the previous files stay. False then, or when there is no manager; a file
   // that cannot be written is reported later, as for every save (see the top).
+  // Asked while the manager starts, the save is made in its next frame (true).
   static bool SaveGameOrLog(const std::string& what);
   void SaveGame(cSaveDataComponent* saveDataComponent);  // that one file: no warning, version or event
   void SaveGame(const std::string& key);                 // first live component with this key, if any
@@ -130,9 +135,10 @@ class cSaveDataManager : public eng::Component {
   int m_SaveDataVersion = 0;
   int64_t m_LastSaveTimeStamp = 0;
   bool m_Starting = false;          // inside Start's load and start events
-  bool m_StartSaveAsked = false;    // a save asked for then, not made yet
+  // Saves asked for then, not made yet: what each is for (empty: a currency change).
+  std::vector<std::string> m_StartSaves;
   int64_t m_StartFrame = 0;
-  void SaveAskedAtStart();          // makes that save, once
+  void SavesAskedAtStart();         // makes them, once
   CurrencyEvent* m_SubscribedCurrencyEvent = nullptr;
   eng::EventToken m_CurrencyToken = 0;
 };

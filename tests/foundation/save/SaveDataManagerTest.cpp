@@ -262,9 +262,10 @@ TEST_F(SaveDataManagerTest, CurrencyEventSavesWhenEnabledAndIsDroppedWithTheMana
   EXPECT_EQ(currency.Count(), 0u);
 }
 
-TEST_F(SaveDataManagerTest, ACurrencyChangeDuringStartIsSavedOnceInALaterFrameOrAtQuit) {
-  // The balances take their loaded values while the manager starts; the save that
-  // asks for is not made inside that (already heavy) frame, but it is not lost.
+TEST_F(SaveDataManagerTest, SavesAskedForDuringStartAreMadeInALaterFrameOrAtQuit) {
+  // The balances take their loaded values while the manager starts, and what binds to
+  // the records may save; those saves are not made inside that (already heavy) frame,
+  // but none is lost.
   struct Case {
     const char* name;
     bool quitBeforeNextFrame;
@@ -275,6 +276,7 @@ TEST_F(SaveDataManagerTest, ACurrencyChangeDuringStartIsSavedOnceInALaterFrameOr
     cSaveDataManager::CurrencyBalanceChanged = &currency;
     const eng::EventToken token = cSaveDataManager::OnGameDataLoaded.Subscribe([&] {
       currency.Raise("coins", 10, 10);
+      EXPECT_TRUE(cSaveDataManager::SaveGameOrLog("the new records"));
       currency.Raise("coins", 12, 2);
     });
     {
@@ -288,12 +290,12 @@ TEST_F(SaveDataManagerTest, ACurrencyChangeDuringStartIsSavedOnceInALaterFrameOr
       } else {
         world.Tick(0.016f);
       }
-      EXPECT_EQ(Manager().GetSaveDataVersion(), 1) << "one save for what was asked at start";
+      EXPECT_EQ(Manager().GetSaveDataVersion(), 3) << "each save asked for at start";
       EXPECT_TRUE(std::filesystem::exists(File("b")));
       world.Tick(0.016f);
-      EXPECT_EQ(Manager().GetSaveDataVersion(), 1) << "made once";
+      EXPECT_EQ(Manager().GetSaveDataVersion(), 3) << "made once";
       currency.Raise("coins", 20, 8);
-      EXPECT_EQ(Manager().GetSaveDataVersion(), 2) << "after start a change saves at once";
+      EXPECT_EQ(Manager().GetSaveDataVersion(), 4) << "after start a change saves at once";
     }
     cSaveDataManager::OnGameDataLoaded.Unsubscribe(token);
     cSaveDataManager::CurrencyBalanceChanged = nullptr;
