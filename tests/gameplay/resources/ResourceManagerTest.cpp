@@ -19,11 +19,13 @@ cResourceManager& Manager() { return *Main::ResourceManager.Get(); }
 TEST(ResourceManager, AFreshInstallCreatesCashAndXPAndSavesOnceTheNextStartCreatesNothing) {
   SaveWorldRig rig;
   rig.Start();
+  EXPECT_EQ(rig.Saves(), 0) << "not inside the save manager's start frame";
+  rig.World().Tick(0.016f);
   ASSERT_TRUE(Main::ResourceManager);
   ASSERT_NE(Manager().Cash(), nullptr);
   ASSERT_NE(Manager().XP(), nullptr);
   EXPECT_EQ(Manager().GetResource("Cash"), Manager().Cash());
-  EXPECT_EQ(rig.Saves(), 1) << "the new records are saved once, at start";
+  EXPECT_EQ(rig.Saves(), 1) << "the new records are saved once, the frame after start";
   cSaveDataPlayer saved = rig.SavedPlayer();
   ASSERT_NE(saved.GetResource("resource_cash"), nullptr);
   ASSERT_NE(saved.GetResource("resource_xp"), nullptr);
@@ -36,6 +38,7 @@ TEST(ResourceManager, AFreshInstallCreatesCashAndXPAndSavesOnceTheNextStartCreat
   cSaveDataManager::SaveGameOrLog("the test");
 
   rig.Start();
+  rig.World().Tick(0.016f);
   EXPECT_EQ(rig.Saves(), 0) << "nothing to create, nothing saved";
   EXPECT_FLOAT_EQ(Manager().Cash()->Value(), 75.0f);
   EXPECT_FLOAT_EQ(Manager().XP()->Value(), 12.0f);
@@ -50,6 +53,7 @@ TEST(ResourceManager, AnOlderSaveWithoutACashRecordKeepsItsMoney) {
   old.m_Level = 4;
   rig.WritePlayer(old);
   rig.Start();
+  rig.World().Tick(0.016f);  // the start's saves are made in the next frame
   EXPECT_FLOAT_EQ(Manager().Cash()->Value(), 480.0f);
   EXPECT_EQ(rig.Saves(), 1);
   EXPECT_FLOAT_EQ(rig.SavedPlayer().GetResource("resource_cash")->m_Value, 480.0f);
