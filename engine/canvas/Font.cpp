@@ -2,6 +2,8 @@
 
 #include <stb/stb_truetype.h>
 
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -27,8 +29,15 @@ struct Atlas {
   bool warnedFull = false;
 
   void Clear() {
-    pixels.assign(static_cast<size_t>(kAtlasSize) * kAtlasSize * 4, 0);
-    for (size_t i = 0; i < pixels.size(); i += 4) pixels[i] = pixels[i + 1] = pixels[i + 2] = 255;
+    // White with zero coverage, written a texel at a time (a byte loop here cost milliseconds
+    // of the first frame that shows text).
+    constexpr uint8_t kClearTexel[4] = {255, 255, 255, 0};
+    uint32_t texel = 0;
+    std::memcpy(&texel, kClearTexel, sizeof texel);
+    pixels.resize(static_cast<size_t>(kAtlasSize) * kAtlasSize * 4);
+    std::vector<uint32_t> row(kAtlasSize, texel);
+    for (int y = 0; y < kAtlasSize; ++y)
+      std::memcpy(pixels.data() + static_cast<size_t>(y) * kAtlasSize * 4, row.data(), row.size() * sizeof(uint32_t));
     shelfX = kPad;
     shelfY = kPad;
     shelfHeight = 0;
@@ -93,7 +102,14 @@ Font* Font::Get(std::string_view name) {
     auto f = std::unique_ptr<Font>(new Font());
     f->m_impl = std::make_unique<Impl>();
     f->m_name = key;
-    f->m_impl->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // Read whole: a font file is hundreds of kilobytes, too many for a character iterator.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0) {
+      f->m_impl->data.resize(static_cast<size_t>(size));
+      if (!in.read(reinterpret_cast<char*>(f->m_impl->data.data()), size)) f->m_impl->data.clear();
+    }
     const unsigned char* d = f->m_impl->data.data();
     const int offset = f->m_impl->data.size() > 12 ? stbtt_GetFontOffsetForIndex(d, 0) : -1;
     if (offset >= 0 && stbtt_InitFont(&f->m_impl->info, d, offset)) {
