@@ -37,8 +37,7 @@ void cDebugAdvertsPage::Awake() {
 
 void cDebugAdvertsPage::Build() {
   using namespace devtools::kit;
-  eng::RectTransform* panel = Backdrop(GetTransform(), "ADVERTS");
-  MakeButton(*panel, "CloseButton", "Close", {380, 845}, {200, 90}, eButton::DEBUG_AD_LOCATIONS_LEAVE);
+  eng::RectTransform* panel = Backdrop(GetTransform(), "ADVERTS", eButton::DEBUG_AD_LOCATIONS_LEAVE);
   const int left = int(eng::TextAnchor::UpperLeft), centre = int(eng::TextAnchor::MiddleCenter);
   auto label = [&](const char* name, float y, float h, float size, int align) {
     eng::Label* l = Text(*Rect(*panel, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {940, h}), "", size, align);

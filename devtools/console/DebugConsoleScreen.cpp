@@ -76,8 +76,7 @@ void cDebugConsoleScreen::Awake() {
 
 void cDebugConsoleScreen::Build() {
   using namespace devtools::kit;
-  eng::RectTransform* panel = Backdrop(GetTransform(), "CONSOLE");
-  MakeButton(*panel, "CloseButton", "Close", {380, 845}, {200, 90}, eButton::SHOW_DEBUG_CONSOLE);
+  eng::RectTransform* panel = Backdrop(GetTransform(), "CONSOLE", eButton::SHOW_DEBUG_CONSOLE);
   m_Counts = Text(*Rect(*panel, "Counts", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 760}, {960, 60}), "", 34,
                   int(eng::TextAnchor::MiddleLeft));
 

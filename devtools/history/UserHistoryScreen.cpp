@@ -54,8 +54,7 @@ void cUserHistoryScreen::Awake() {
 
 void cUserHistoryScreen::Build() {
   using namespace devtools::kit;
-  eng::RectTransform* panel = Backdrop(GetTransform(), "HISTORY");
-  MakeButton(*panel, "CloseButton", "Close", {380, 845}, {200, 90}, eButton::SHOW_DEBUG_HISTORY);
+  eng::RectTransform* panel = Backdrop(GetTransform(), "HISTORY", eButton::SHOW_DEBUG_HISTORY);
   m_Counts = Text(*Rect(*panel, "Counts", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 760}, {960, 60}), "", 34,
                   int(eng::TextAnchor::MiddleLeft));
   auto* categoryRow = MakeDebugRow<cUserHistoryCategory>(*panel, kCategoryHeight);

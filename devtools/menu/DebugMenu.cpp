@@ -36,8 +36,7 @@ void cDebugMenu::Awake() {
 
 void cDebugMenu::Build() {
   using namespace devtools::kit;
-  eng::RectTransform* panel = Backdrop(GetTransform(), "DEVELOPER");
-  MakeButton(*panel, "CloseButton", "Close", {380, 845}, {200, 90}, eButton::SHOW_DEBUG_MENU);
+  eng::RectTransform* panel = Backdrop(GetTransform(), "DEVELOPER", eButton::SHOW_DEBUG_MENU);
   const int centre = int(eng::TextAnchor::MiddleCenter);
 
   eng::RectTransform* list = Rect(*panel, "Categories", {0, 0}, {1, 1}, {0, 0}, {0, 0});

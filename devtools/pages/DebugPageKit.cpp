@@ -37,7 +37,7 @@ eng::Label* Text(eng::RectTransform& rect, const std::string& text, float fontSi
   return label;
 }
 
-eng::RectTransform* Backdrop(eng::Transform& page, const std::string& title) {
+eng::RectTransform* Backdrop(eng::Transform& page, const std::string& title, eButton close) {
   eng::RectTransform* dim = Rect(page, "Dim", {0, 0}, {1, 1}, {0, 0}, {0, 0});
   auto* shade = dim->GetGameObject().AddComponent<eng::UiImage>();
   shade->SetColour({0, 0, 0, 0.7f});
@@ -50,6 +50,7 @@ eng::RectTransform* Backdrop(eng::Transform& page, const std::string& title) {
                           int(eng::TextAnchor::MiddleCenter));
   head->SetBold(true);
   head->SetColour({1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f});
+  MakeButton(*panel, "CloseButton", "Close", {380, 845}, {200, 90}, close);
   return panel;
 }
 

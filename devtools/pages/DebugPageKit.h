@@ -3,7 +3,7 @@
 // panel, labels, flat buttons with a caption, and a pooled list in a masked
 // scroll view. Units are those of the UI canvas (1080 x 1920 reference).
 //
-//   eng::RectTransform* panel = kit::Backdrop(content, "CONSOLE");
+//   eng::RectTransform* panel = kit::Backdrop(content, "CONSOLE", eButton::SHOW_DEBUG_CONSOLE);
 //   cButton* clear = kit::MakeButton(*panel, "ClearButton", "Clear", {-300, 700}, {240, 90});
 //   clear->OnClick().Subscribe([this] { ClearAll(); });
 
@@ -33,8 +33,9 @@ inline constexpr glm::vec4 kListColour{0.04f, 0.06f, 0.12f, 1.0f};
 eng::RectTransform* Rect(eng::Transform& parent, const std::string& name, glm::vec2 anchorMin, glm::vec2 anchorMax,
                          glm::vec2 pos, glm::vec2 size, glm::vec2 pivot = glm::vec2(0.5f));
 // Fills the parent (the page object): a dim that takes every touch, the panel
-// (1020 x 1840 at the centre) and its title at the top. Returns the panel.
-eng::RectTransform* Backdrop(eng::Transform& page, const std::string& title);
+// (1020 x 1840 at the centre), its title at the top and, at the top right, the
+// "Close" button that sends `close`. Returns the panel.
+eng::RectTransform* Backdrop(eng::Transform& page, const std::string& title, eButton close);
 // A label filling `rect`, without rich text (log lines may hold '<').
 eng::Label* Text(eng::RectTransform& rect, const std::string& text, float fontSize, int alignment);
 // A button centred at pos (from the parent's centre) with its caption.
