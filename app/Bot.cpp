@@ -130,8 +130,8 @@ std::optional<std::string> cBot::ParseScript(const nlohmann::json& script, std::
       if (!v.is_number() || v.get<double>() < 0.0 || !std::isfinite(v.get<double>()))
         return where + ": needs seconds >= 0";
       step.numbers.push_back(v.get<float>());
-    } else if (step.kind == "play_level") {
-      if (v != true) return where + ": play_level takes true";
+    } else if (step.kind == "play_level" || step.kind == "back") {
+      if (v != true) return where + ": " + step.kind + " takes true";
     } else {
       return where + ": unknown step " + step.kind;
     }
@@ -326,6 +326,15 @@ void cBot::RunScript() {
     } else {
       const float t = static_cast<float>(seconds > 0.0 ? elapsed / seconds : 1.0);
       eng::Input::InjectTouchMove(kTapFinger, a + (b - a) * t);
+    }
+  } else if (step.kind == "back") {
+    // As the device's back key (the keyboard's Escape), once no page is on the move:
+    // a key pressed during a transition is ignored, as a person sees nothing settle.
+    if (!AnyPageTransitioning()) {
+      eng::Input::InjectBack();
+      done = true;
+    } else if (!patient) {
+      Fail(fmt::format("the pages did not settle; visible pages: {}", SeenPages()));
     }
   } else if (step.kind == "wait") {
     done = elapsed >= step.numbers[0];

@@ -18,6 +18,7 @@
 //   {"drag": [x0, y0, x1, y1, s]}    a straight drag over s seconds of real time
 //   {"wait": s}                      s seconds of real time
 //   {"play_level": true}             the free-play steering until the level ends
+//   {"back": true}                   the back key (as Escape), once no page is moving
 //   {"expect_page": "<ePage name>"}  that page is visible
 //   {"expect_state": "<state name>"} the app state machine is in that state
 // A tap or an expectation waits up to kStepPatience seconds of real time for

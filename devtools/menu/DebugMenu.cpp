@@ -73,6 +73,9 @@ void cDebugMenu::Build() {
   auto* holder = category->GetGameObject().AddComponent<cDebugCategoryPanel>();
   holder->m_CategoryContent = content;
   cButton* back = MakeButton(*category, "BackButton", "Back", {0, -700}, {400, 110});
+  // Listed after the page's Close button (when the panel opens), so the back key goes
+  // up to the list first.
+  back->SetRespondToBackButton(true);
   holder->m_BackButton = back;
   // Switched off first: the back button wakes (and subscribes) when the panel opens.
   category->GetGameObject().SetActive(false);

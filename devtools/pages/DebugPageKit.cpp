@@ -50,7 +50,8 @@ eng::RectTransform* Backdrop(eng::Transform& page, const std::string& title, eBu
                           int(eng::TextAnchor::MiddleCenter));
   head->SetBold(true);
   head->SetColour({1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f});
-  MakeButton(*panel, "CloseButton", "Close", {380, 845}, {200, 90}, close);
+  // The back key closes the page, as on every page of the game.
+  MakeButton(*panel, "CloseButton", "Close", {380, 845}, {200, 90}, close)->SetRespondToBackButton(true);
   return panel;
 }
 

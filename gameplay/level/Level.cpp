@@ -33,6 +33,10 @@ void cLevel::AddExtraTime(float time) {
   m_LevelTimer = time;
   m_LevelRecievedInput = false;
   if (time > m_StartingTime) m_StartingTime = time;
+  // Shown at once: the timer only ticks (and redraws) from the next move on, and an
+  // empty bar through the countdown would look like a purchase that failed.
+  auto& ui = cRunServices::Get().ui;
+  if (ui.setTimeSlider) ui.setTimeSlider(m_LevelTimer, m_StartingTime);
 }
 
 void cLevel::OnLevelComplete() { OnLevelCompleteFeedback.Raise(); }

@@ -225,6 +225,8 @@ void cLevelManager::EndLevel(eLevelEndState levelEndState) {
   if (services.player.setLeaderDisabled) services.player.setLeaderDisabled(true);
   if (services.player.clearJoystick) services.player.clearJoystick();
 
+  // Both ends show the time the level ended with (0 when it ran out), never an earlier attempt's.
+  if (services.ui.setResultsTime) services.ui.setResultsTime(m_CurrentLevel ? m_CurrentLevel->TimeLeft() : 0.0f);
   if (levelEndState == eLevelEndState::FAIL_TIME) {
     run->SetState(cPrototypeGameManager::eState::DEAD);
     return;
@@ -239,7 +241,6 @@ void cLevelManager::EndLevel(eLevelEndState levelEndState) {
     const int reward = CurrentLevelData->m_LevelCompleteResource.m_Value;
     if (reward > 0 && services.cash.add) services.cash.add(static_cast<float>(reward));
   }
-  if (services.ui.setResultsTime) services.ui.setResultsTime(m_CurrentLevel ? m_CurrentLevel->TimeLeft() : 0.0f);
   run->SetState(cPrototypeGameManager::eState::LEVEL_COMPLETE);
   StopRoutine(m_LevelCompleteRoutine);
   m_LevelCompleteRoutine = StartRoutine(LevelCompleteSequence());

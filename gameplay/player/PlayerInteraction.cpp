@@ -13,6 +13,7 @@
 #include "gameplay/ai/CrowdAI.h"
 #include "gameplay/crowd/CrowdMember.h"
 #include "gameplay/interactables/Interactable.h"
+#include "gameplay/level/LevelManager.h"
 #include "gameplay/player/Player.h"
 
 ENG_COMPONENT(cPlayerInteraction);
@@ -21,6 +22,15 @@ namespace {
 int LayerOr(int cached, const char* name) { return cached >= 0 ? cached : eng::Layers::NameToLayer(name); }
 
 bool IsLive(const eng::GameObject& go) { return go.Alive() && go.ActiveInHierarchy(); }
+
+// Until the player's first move of a level (and again after bought extra time, until the
+// next move) the clock stands still, so nothing may be won: lone characters wander into an
+// idle leader, and taking them would fill the objectives with no play at all.
+bool LevelAwaitsFirstMove() {
+  const cLevelManager* lm = Main::LevelManager.Get();
+  const cLevel* level = lm ? lm->CurrentLevel() : nullptr;
+  return level && !level->m_LevelRecievedInput;
+}
 }  // namespace
 
 bool cPlayerInteraction::MayAbsorb(const cCrowdMember& character, const cCrowdMovement& playerCrowd) {
@@ -104,7 +114,9 @@ void cPlayerInteraction::OnContact(eng::GameObject& other) {
     if (!member || IsOwnCrowd(*member)) return;
     cCrowdMovement* own = PlayerCrowd();
     if (!own) return;
-    if (MayAbsorb(*member, *own)) {
+    // A character touched before the first move waits in range; the first retry after the
+    // move takes it.
+    if (!LevelAwaitsFirstMove() && MayAbsorb(*member, *own)) {
       own->OnMemberTriggered(member);
     } else if (std::find(m_InRangeAI.begin(), m_InRangeAI.end(), member) == m_InRangeAI.end()) {
       m_InRangeAI.emplace_back(member);
@@ -149,13 +161,14 @@ void cPlayerInteraction::Retry() {
   }
 
   cCrowdMovement* own = PlayerCrowd();
+  const bool mayTake = !LevelAwaitsFirstMove();
   const std::vector<eng::Ref<cCrowdMember>> inRange = m_InRangeAI;
   for (const eng::Ref<cCrowdMember>& r : inRange) {
     cCrowdMember* m = r.Get();
     // A character back in its pool is no longer the one that was touched.
     const bool gone = !m || !IsLive(m->GetGameObject()) || (own && IsOwnCrowd(*m));
     bool take = false;
-    if (!gone && own && MayAbsorb(*m, *own)) {
+    if (!gone && own && mayTake && MayAbsorb(*m, *own)) {
       own->OnMemberTriggered(m);
       take = true;
     }

@@ -6,6 +6,8 @@
 //
 // Touching an AI character (cCrowdAI) on layer "CrowdMember" queues it into the player's formation when
 // the absorb rule allows (MayAbsorb), else keeps it in range and retries every second.
+// While the current level waits for the player's first move (its timer stands still), no
+// character is taken: a touched one waits in range for the first retry after the move.
 // Touching an object on layer "Interactable" tells its cInteractable (on the collider or a
 // parent) the player is near and tries it; a refusal is retried every second while the
 // player stays in range.

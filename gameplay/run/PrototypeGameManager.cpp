@@ -68,6 +68,7 @@ void cPrototypeGameManager::Prepare(bool fromLoad) {
     }
     m_nCurrentLevel = saved;
   }
+  m_nPlayedLevel = m_nCurrentLevel;
 
   auto& services = cRunServices::Get();
   SetState(eState::RESTART);

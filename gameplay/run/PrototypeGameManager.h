@@ -45,7 +45,11 @@ class cPrototypeGameManager : public eng::Component {
   // A bought continuation: GAMEPLAY again with the extra-time mark.
   void StartExtraTime();
 
+  // The saved level: after a win it is already the next one.
   int GetLevel() const { return m_nCurrentLevel; }
+  // The level of the attempt prepared last: the one being played, or just won or lost,
+  // until the next attempt is prepared.
+  int GetPlayedLevel() const { return m_nPlayedLevel; }
   int GetScore() const { return m_nCurrentRunScore; }
   int GetCurrentRunCurrency() const { return m_nCurrentRunCurrency; }
   bool IsExtraTime() const { return m_ExtraTime; }
@@ -68,6 +72,7 @@ class cPrototypeGameManager : public eng::Component {
 
   eState m_CurrentState = eState::NONE;
   int m_nCurrentLevel = 0;
+  int m_nPlayedLevel = 0;
   int m_nCurrentRunScore = 0;
   int m_nCurrentRunCurrency = 0;
   bool m_ExtraTime = false;

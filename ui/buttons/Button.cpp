@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "foundation/Main.h"
 #include "ui/buttons/ButtonActions.h"
+#include "ui/pages/Page.h"
 #include "ui/pages/UIManager.h"
 
 ENG_COMPONENT(cButton);
@@ -81,8 +82,22 @@ void cButton::DeregisterBackButton() {
 bool cButton::BackButtonPressed() {
   if (!m_RespondToBackButton || !GetGameObject().ActiveInHierarchy() || !IsInteractable() || AnyPageTransitioning())
     return false;
-  ButtonPressed();
+  // Only the page the player is on answers: a page left open under another (the settings
+  // page under the developer pages, the heads-up display under the pause page) stays put.
+  if (const cUIManager* ui = Main::UIManager.Get())
+    if (const cPage* page = GetGameObject().GetComponentInParent<cPage>(); page && ui->TopmostPage() != page) return false;
+  // A button without an id acts through its click event alone (the upgrade page's close
+  // button), so the key raises that as a tap would.
+  if (ButtonPressed() && m_Button == eButton::NO_ID) onClick.Raise();
   return true;
+}
+
+void cButton::SetRespondToBackButton(bool respond) {
+  if (respond == m_RespondToBackButton) return;
+  const bool listed = IsActiveAndEnabled();
+  if (listed) DeregisterBackButton();
+  m_RespondToBackButton = respond;
+  if (listed) RegisterBackButton();
 }
 
 void cButton::CancellingSelectablePressed(IUIManagerSelectable*) {

@@ -10,7 +10,9 @@
 //     (m_CancelOtherButtons / m_CancelledByOtherButtons), so of two fingers only
 //     the later can complete;
 //   - with m_RespondToBackButton the back key runs the action and feedback (not
-//     the click event) while the button is active and interactable.
+//     the click event; for a button without an id, whose click event is its only
+//     action, that too) while the button is active and interactable and its page
+//     is the one the player is on (cUIManager::TopmostPage).
 // Actions whose managers live above the UI come from cButtonActions.
 
 #include <string>
@@ -72,6 +74,9 @@ class cButton : public eng::Button, public IUIManagerSelectable, public Quorvin:
   void RegisterBackButton() override;
   void DeregisterBackButton() override;
   bool BackButtonPressed() override;
+  // For buttons made in code: lists or unlists the button with the back key at once
+  // when it is already enabled.
+  void SetRespondToBackButton(bool respond);
   void CancellingSelectablePressed(IUIManagerSelectable* selectable) override;
 
   template <class V> void Describe(V& v) {

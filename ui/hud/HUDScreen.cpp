@@ -19,7 +19,7 @@
 #include "ui/results/ResultsScreen.h"
 
 int CurrentLevelNumber() {
-  if (const cPrototypeGameManager* run = Main::PrototypeGameManager.Get()) return run->GetLevel() + 1;
+  if (const cPrototypeGameManager* run = Main::PrototypeGameManager.Get()) return run->GetPlayedLevel() + 1;
   const auto& save = cRunServices::Get().save;
   return (save.getLevel ? save.getLevel() : 0) + 1;
 }

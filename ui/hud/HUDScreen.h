@@ -84,8 +84,10 @@ class cHUDScreen : public eng::Component, public IAwake {
   eng::RoutineHandle m_CountdownRoutine;
 };
 
-// The one-based number of the level being played: the run's own level while there
-// is a run, else the saved level + 1. Shared by the heads-up display and results.
+// The one-based number of the level being played: the run's played level while there
+// is a run (a won level keeps its number until the next attempt starts, though the
+// save already holds the next), else the saved level + 1. Shared by the heads-up
+// display and results.
 int CurrentLevelNumber();
 // Shows the current level's objectives on rows; rows past the last objective and
 // every row without a level are hidden. The container is shown exactly when one of

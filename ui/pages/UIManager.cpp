@@ -209,6 +209,22 @@ cPage* cUIManager::TryGetPage(ePage page) const {
   return InRange(page) ? m_Pages[static_cast<size_t>(page)].Get() : nullptr;
 }
 
+bool cUIManager::IsOverlayPage(ePage page) {
+  return page == ePage::JOYSTICK_SCREEN || page == ePage::FRAMERATE_OVERLAY_SCREEN;
+}
+
+cPage* cUIManager::TopmostPage() const {
+  const eng::RectTransform* holder = m_UIHolder.Get();
+  if (!holder) return nullptr;
+  // The holder's children are in draw order (pages were placed by the draw-order list).
+  const auto& children = holder->Children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    cPage* p = (*it)->GetGameObject().GetComponent<cPage>();
+    if (p && p->IsPageActive() && !p->IsTransitioningOut() && !IsOverlayPage(p->m_Page)) return p;
+  }
+  return nullptr;
+}
+
 eng::Animator* cUIManager::TryGetPageAnimator(ePage page) const {
   const cPage* p = TryGetPage(page);
   return p ? p->GetAnimator() : nullptr;

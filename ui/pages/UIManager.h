@@ -97,6 +97,12 @@ class cUIManager : public eng::Component, public IUIManagerSelectableRegistry {
   bool IsTransitioning() const;
   cPage* TryGetPage(ePage page) const;
   eng::Animator* TryGetPageAnimator(ePage page) const;
+  // The page the player is on: the shown (or showing) page drawn over every other,
+  // leaving out the overlays that sit over play without taking its place (the
+  // joystick, the frame-rate strip). Null when no page is up. The back key answers
+  // only here.
+  cPage* TopmostPage() const;
+  static bool IsOverlayPage(ePage page);
   // Called by a page while it wakes. False (logged) for NOT_SET, an id outside
   // the list, or an id already taken: that page is then left out.
   bool RegisterPage(ePage page, cPage* pageObject);

@@ -73,6 +73,7 @@ void cResultsScreen::OnEnable() {
   for (const auto* ref : {&m_Results, &m_Results_Background, &m_Results_Glow}) SetActive(*ref, won);
   for (const auto* ref : {&m_Fail, &m_Fail_Background, &m_Fail_Glow}) SetActive(*ref, lost);
 
+  SetLevelNum(CurrentLevelNumber());
   const cLevelObject* level = CurrentLevel();
   if (eng::Label* reward = m_CoinReward.Get()) reward->SetText(std::to_string(CurrentLevelReward()));
   if (eng::Label* extra = m_ExtraTime.Get()) extra->SetText(ExtraTimeText(level ? level->m_ExtraTimeValue : 0.0f));
