@@ -88,7 +88,7 @@ elseif(MODE STREQUAL "failing_step")
 elseif(MODE STREQUAL "bad_script")
   foreach(bad [=[{"tap": "PAUSE_QUIT"}]=] [=[[{"tap": "NO_SUCH_BUTTON"}]]=] [=[[{"drag": [1, 2, 3]}]]=]
               [=[[{"fly": true}]]=] [=[[{"expect_state": "FLYING"}]]=] [=[[{"tap_objects": []}]]=]
-              [=[[{"expect_text": ["TypedText"]}]]=] "not json")
+              [=[[{"expect_text": ["TypedText"]}]]=] [=[[{"back": 1}]]=] "not json")
     file(WRITE ${WORK}/bad.json "${bad}")
     run_bot_script(${WORK}/bad.json rc json err)
     if(NOT rc EQUAL 2 OR NOT err MATCHES "--bot-script")

@@ -2,7 +2,16 @@
 #   MODE=win         a won level shows the results page; the cash shown and kept rises by
 #                    the reward; NEXT starts the next level; a later run starts with that cash
 #   MODE=extra_time  a level run out of time offers extra time; it is free in the first
-#                    level, so the tap continues the same attempt in extra time
+#                    level, so the tap continues the same attempt in extra time; the
+#                    display shows the refilled time at once, and it waits for a move
+#   MODE=idle        a level left alone: the timer waits for the first move, and the
+#                    characters that wander into the idle leader are not taken in, so
+#                    nothing is won, joined or paid
+#   MODE=three_levels  three levels in a row (the second lost once, then won): the display
+#                    and the results page name the level just played with the time it
+#                    ended with (0:00 when it ran out). The won times are those of the
+#                    seeded run: a change of play changes them (the failing step names
+#                    the time it saw)
 #   MODE=no_cash     after a win, an upgrade bought on the upgrade page (opened from the
 #                    title) leaves too little cash for the next level's extra time: the
 #                    tap changes nothing and RETRY, shown a second later, restarts
@@ -57,6 +66,17 @@ elseif(MODE STREQUAL "extra_time")
   if(NOT bought)
     message(FATAL_ERROR "the extra time did not continue the level\n${json}")
   endif()
+elseif(MODE STREQUAL "idle")
+  run_script(${SCRIPTS}/idle_level.json json)
+  expect("${json}" run_state GAMEPLAY)
+  expect("${json}" levels_won 0)
+  expect("${json}" cash 0)
+  expect("${json}" crowd 1)  # the leader alone: the first level gives no starting members
+elseif(MODE STREQUAL "three_levels")
+  run_script(${SCRIPTS}/results_three_levels.json json)
+  expect("${json}" levels_won 3)
+  expect("${json}" levels_lost 1)
+  expect("${json}" level 3)
 elseif(MODE STREQUAL "no_cash")
   run_script(${SCRIPTS}/results_no_cash.json json)
   expect("${json}" levels_won 1)

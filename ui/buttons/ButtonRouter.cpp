@@ -184,6 +184,9 @@ void cButton::RunAction(eButton id, cButton* button) {
 
     case eButton::GAMEPLAY_PAUSE:
       if (!NeedPage(ePage::PAUSE_SCREEN, id, button)) break;
+      // The 3-2-1 starts play again when it ends, in real time: a pause taken during it
+      // would be run over, the game going on under the pause page.
+      if (cHUDScreen* hud = Main::HUD.Get(); hud && hud->IsCountingDown()) break;
       Show(ePage::PAUSE_SCREEN);
       eng::Time::SetTimeScale(0.0f);
       break;

@@ -10,6 +10,7 @@
 #include "engine/canvas/Selectable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "foundation/Main.h"
 #include "gameplay/crowd/CrowdLeader.h"
 #include "gameplay/level/LevelManager.h"
@@ -151,6 +152,11 @@ eng::Routine cHUDScreen::Countdown(bool extraTime, std::function<void()> resume)
   }
   if (eng::Animator* backing = m_CountdownBacking.Get()) backing->SetBool("Show", false);
   m_CountdownRoutine = {};
+}
+
+bool cHUDScreen::IsCountingDown() {
+  // The routine stops with the page object without clearing the handle: ask the scheduler.
+  return m_CountdownRoutine.Valid() && GetGameObject().GetWorld().Routines().IsRunning(m_CountdownRoutine);
 }
 
 void cHUDScreen::TimesUp() {

@@ -58,6 +58,8 @@ class cHUDScreen : public eng::Component, public IAwake {
   // Counts 3-2-1 in real time. With extraTime, `resume` (or, without one, the run's
   // extra-time entry) continues the level; without it the time scale becomes 1.
   eng::Routine Countdown(bool extraTime, std::function<void()> resume = {});
+  // A 3-2-1 is under way (the pause button waits for its end).
+  bool IsCountingDown();
   void TimesUp();
 
   // "Level 3" for the one-based number of the level being played.

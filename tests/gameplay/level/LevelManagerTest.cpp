@@ -164,9 +164,12 @@ TEST_F(ExtraTimeFixture, CountdownRunsBeforeGameplay) {
   rig.cash = 25.0f;
   std::function<void()> pending;
   cRunServices::Get().ui.startExtraTimeCountdown = [&](std::function<void()> done) { pending = std::move(done); };
+  glm::vec2 slider{-1.0f};
+  cRunServices::Get().ui.setTimeSlider = [&](float t, float full) { slider = {t, full}; };
   rig.levels->AddExtraTime();
   EXPECT_EQ(rig.State(), eGameState::DEAD);
   EXPECT_EQ(rig.pages.back(), "+HUD_SCREEN");
+  EXPECT_EQ(slider, glm::vec2(25.0f, 120.0f)) << "the display shows the bought time through the countdown";
   ASSERT_TRUE(pending);
   pending();
   EXPECT_EQ(rig.State(), eGameState::GAMEPLAY);

@@ -88,6 +88,29 @@ TEST(PlayerInteraction, AMemberOfALargerCrowdWaitsInRangeAndJoinsWithinASecondOf
   EXPECT_EQ(ai->CrowdValue(), 2) << "the AI crowd lost the member it gave up";
 }
 
+TEST(PlayerInteraction, NobodyIsTakenInBeforeTheFirstMoveNorAfterExtraTimeUntilTheNextMove) {
+  PlayerRig rig;
+  auto* level = rig.world.CreateGameObject("Level")->AddComponent<cLevel>();
+  rig.levels->m_CurrentLevel = level;
+  level->Init(60.0f);
+  cCrowdAI* early = rig.AI({2.0f, 0.0f, 0.0f});
+  rig.Frames(130);  // two retries
+  EXPECT_FALSE(rig.crowd->IsPartOfCrowd(early)) << "taken in while the player had not moved";
+  EXPECT_TRUE(InRange(*rig.interaction, early));
+
+  level->SetLevelInput();
+  rig.Frames(62);  // the next retry takes it
+  EXPECT_TRUE(rig.crowd->IsPartOfCrowd(early));
+
+  level->AddExtraTime(20.0f);
+  cCrowdAI* late = rig.AI({-2.0f, 0.0f, 0.0f});
+  rig.Frames(130);
+  EXPECT_FALSE(rig.crowd->IsPartOfCrowd(late)) << "taken in after the refill, before a move";
+  level->SetLevelInput();
+  rig.Frames(62);
+  EXPECT_TRUE(rig.crowd->IsPartOfCrowd(late));
+}
+
 TEST(PlayerInteraction, APooledCharacterLeavingRaisesAnExitAndComesBackAsANewContact) {
   PlayerRig rig;
   cCrowdAI* ai = rig.AI({2.0f, 0.0f, 0.0f}, eAbsorb::NONE);
