@@ -5,7 +5,8 @@
 #                      next run from the same folder starts with the entry equipped, and a
 #                      screenshot of it shows the leader wearing it.
 #   MODE=result_share  a level won, the results page's share button pressed once: one
-#                      PNG of the frame and its text reach the share sheet.
+#                      PNG of the frame (the page naming the level just played) and its
+#                      text, naming the game, reach the share sheet.
 #   MODE=screenshot_page  the same share opens the screenshot screen with the picture;
 #                      its close button brings the results page back.
 #   MODE=store_cta     the looks button's badge: hidden with no coins, shown once coins
@@ -70,7 +71,9 @@ elseif(MODE STREQUAL "result_share")
     message(FATAL_ERROR "share.png is not a PNG (${head})")
   endif()
   file(READ ${WORK}/data/share.txt text)
-  expect_in("${text}" "title: I'm playing")
+  # One name for the game everywhere (loading, title, credits, the share).
+  expect_in("${text}" "title: I'm playing Crowd Island!")
+  expect_in("${text}" "subject: Crowd Island")
   file(SIZE ${WORK}/data/share.png size)
   if(size LESS 10000)
     message(FATAL_ERROR "share.png holds no picture of the page (${size} bytes)")

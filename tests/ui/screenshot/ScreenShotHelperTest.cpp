@@ -128,13 +128,13 @@ TEST_F(ScreenShotTest, ShareTextIsPassedAsDataWhateverItHolds) {
   const std::string hostile = "$(touch pwned) `id`; rm -rf ~ \"[GAMENAME]\" | cat";
   LocalisationBridge::Get().translate = [&](std::string_view term) -> std::optional<std::string> {
     if (term == "Sharing/ShareScore") return hostile;
-    if (term == "App_Name") return "Crowd Rush";
+    if (term == "App_Name") return "Crowd Island";
     return std::nullopt;
   };
   helper->TakeScreenshot(Share::GAME_RESULT_SHARE);
   world.Tick(1.0f / 60.0f);
   const std::string text = test::ReadFile(dir / "share.txt");
-  EXPECT_NE(text.find("title: $(touch pwned) `id`; rm -rf ~ \"Crowd Rush\" | cat\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("title: $(touch pwned) `id`; rm -rf ~ \"Crowd Island\" | cat\n"), std::string::npos) << text;
   EXPECT_FALSE(std::filesystem::exists("pwned"));
   EXPECT_FALSE(std::filesystem::exists(dir / "pwned"));
 }
