@@ -49,6 +49,18 @@ TEST(RunStateMachine, ReadsTheSavedLevelAtEveryRestart) {
   EXPECT_EQ(rig.progression.back(), "Start:Level_05");
 }
 
+TEST(RunStateMachine, AWonLevelKeepsItsNumberUntilTheNextAttemptIsPrepared) {
+  RunTestRig rig;
+  rig.savedLevel = 2;
+  rig.run->Restart(true);
+  rig.CompleteObjectives();
+  ASSERT_EQ(rig.State(), eGameState::LEVEL_COMPLETE);
+  EXPECT_EQ(rig.run->GetLevel(), 3);        // saved with the win
+  EXPECT_EQ(rig.run->GetPlayedLevel(), 2);  // what the results page names
+  rig.run->Restart(false);
+  EXPECT_EQ(rig.run->GetPlayedLevel(), 3);
+}
+
 TEST(RunStateMachine, NegativeSavedLevelPlaysTheFirstLevel) {
   RunTestRig rig;
   rig.savedLevel = -3;
