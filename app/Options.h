@@ -26,6 +26,7 @@ struct Options {
   std::string logLevel = "info";
   std::string scene;            // start in assets/scenes/<scene>.json (an example scene) instead
   bool help = false;
+  bool version = false;
 };
 
 // Parses argv; returns an error text for a bad command line.
