@@ -103,6 +103,7 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& o) {
       if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), o.width) || !ParseNumber(v.substr(x + 1), o.height) ||
           o.width < 16 || o.height < 16 || o.width > 8192 || o.height > 8192)
         return "--size needs WxH with each side from 16 to 8192";
+      o.sizeGiven = true;
     } else if (a == "--screenshot") {
       if (!value(v) || v.empty()) return "--screenshot needs a file";
       o.screenshot = v;

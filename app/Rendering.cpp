@@ -231,7 +231,7 @@ int RunWindow(const Options& options, eng::World& world, const FrameFn& frame, c
   SDL_QuitSubSystem(SDL_INIT_VIDEO);  // the context holds its own reference
   if (!ctx) return 1;
 
-  RestoreGeometry(ctx->Window());
+  if (!options.sizeGiven) RestoreGeometry(ctx->Window());
   SetWindowIcon(ctx->Window());
   eng::RenderSystem& render = InstallRendering(world);
   render.UseContext(ctx.get());
