@@ -21,6 +21,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasRender.h"
+#include "engine/core/Fnv1a.h"
 #include "engine/core/Layers.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSdl.h"
@@ -66,6 +67,10 @@ std::filesystem::path FindAssets(const std::string& given) {
   auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   for (auto p = exe.parent_path(); !ec && !p.empty() && p != p.root_path(); p = p.parent_path())
     if (std::filesystem::exists(p / "assets/scenes/Main.json")) return p / "assets";
+  // Installed: <prefix>/bin/crowdgame reads <prefix>/share/crowdgame.
+  if (const auto shared = exe.parent_path().parent_path() / "share/crowdgame";
+      !ec && std::filesystem::exists(shared / "scenes/Main.json"))
+    return shared;
   return "assets";
 }
 }  // namespace
@@ -250,12 +255,9 @@ void App::Quit() {
 
 uint64_t App::StateHash() const {
   // Where every character stands, to the millimetre: equal for equal runs.
-  uint64_t h = 1469598103934665603ull;  // FNV-1a
+  eng::Fnv1a64 h;
   auto mix = [&h](int64_t v) {
-    for (int i = 0; i < 8; ++i) {
-      h ^= static_cast<uint64_t>(v >> (8 * i)) & 0xffu;
-      h *= 1099511628211ull;
-    }
+    for (int i = 0; i < 8; ++i) h.Byte(static_cast<uint8_t>(static_cast<uint64_t>(v) >> (8 * i)));
   };
   std::vector<const eng::Transform*> bodies;
   if (cCrowdLeader* leader = cCrowdLeader::PlayerLeader()) bodies.push_back(&leader->GetTransform());
@@ -265,7 +267,7 @@ uint64_t App::StateHash() const {
     for (int i = 0; i < 3; ++i) mix(static_cast<int64_t>(std::llround(p[i] * 1000.0f)));
   }
   mix(static_cast<int64_t>(bodies.size()));
-  return h;
+  return h.Value();
 }
 
 std::string App::SummaryJson() const {

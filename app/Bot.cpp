@@ -3,7 +3,10 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+
+#include <SDL.h>
 
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Label.h"
@@ -25,6 +28,16 @@ namespace app {
 
 namespace {
 using eRun = cPrototypeGameManager::eState;
+
+// The window the bot's "away" steps speak for; the timer thread reads it.
+std::atomic<Uint32> g_awayWindowId{0};
+void PushWindowEvent(Uint8 what) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = what;
+  e.window.windowID = g_awayWindowId;
+  SDL_PushEvent(&e);
+}
 
 std::optional<ePage> PageFromName(const std::string& name) { return eng::EnumFromName<ePage>(name); }
 
@@ -129,6 +142,10 @@ std::optional<std::string> cBot::ParseScript(const nlohmann::json& script, std::
     } else if (step.kind == "wait") {
       if (!v.is_number() || v.get<double>() < 0.0 || !std::isfinite(v.get<double>()))
         return where + ": needs seconds >= 0";
+      step.numbers.push_back(v.get<float>());
+    } else if (step.kind == "away") {
+      if (!v.is_number() || v.get<double>() < 0.0 || v.get<double>() > 60.0)
+        return where + ": needs seconds from 0 to 60";
       step.numbers.push_back(v.get<float>());
     } else if (step.kind == "play_level" || step.kind == "back") {
       if (v != true) return where + ": " + step.kind + " takes true";
@@ -338,6 +355,22 @@ void cBot::RunScript() {
     }
   } else if (step.kind == "wait") {
     done = elapsed >= step.numbers[0];
+  } else if (step.kind == "away") {
+    // The player switches to another window and back after s seconds, as the
+    // window system would tell it: focus lost now, focus back from a timer, since
+    // nothing of the game (the bot included) runs meanwhile.
+    if (!SDL_WasInit(SDL_INIT_VIDEO) || SDL_InitSubSystem(SDL_INIT_TIMER) != 0) {
+      Fail("away needs a window (not --headless)");
+    } else {
+      SDL_Window* window = SDL_GL_GetCurrentWindow();
+      g_awayWindowId = window ? SDL_GetWindowID(window) : 0;
+      PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+      SDL_AddTimer(static_cast<Uint32>(step.numbers[0] * 1000.0f), [](Uint32, void*) -> Uint32 {
+        PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+        return 0;  // once
+      }, nullptr);
+      done = true;
+    }
   } else if (step.kind == "play_level") {
     const int state = RunState();
     if (state == static_cast<int>(eRun::GAMEPLAY)) {

@@ -9,6 +9,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "crowdgame: %s\n\n%s", error->c_str(), app::UsageText());
     return 2;
   }
+  if (options.version) {
+    std::printf("crowdgame %s\n", CROWD_VERSION);
+    return 0;
+  }
   if (options.help) {
     std::fputs(app::UsageText(), stdout);
     return 0;

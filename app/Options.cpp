@@ -28,6 +28,7 @@ const char* UsageText() {
   --debug-bar WINDOW  open the developer bar on FPS_Graph, Console or History (F1 toggles it)
   --log-level L       debug, info, warning, error or off (default info)
   --scene NAME        start in the scene assets/scenes/NAME.json (ExampleList, Keyboard, LevelMap)
+  --version           the version of crowdgame
   --help              this text
 A headless run prints one line "SUMMARY {json}" at exit.
 )";
@@ -81,6 +82,7 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& o) {
       o.scene = v;
     }
     else if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--version") o.version = true;
     else if (a == "--frames") {
       if (!value(v) || !ParseNumber(v, o.frames) || o.frames < 0) return "--frames needs a whole number >= 0";
     } else if (a == "--fixed-dt") {
@@ -101,6 +103,7 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& o) {
       if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), o.width) || !ParseNumber(v.substr(x + 1), o.height) ||
           o.width < 16 || o.height < 16 || o.width > 8192 || o.height > 8192)
         return "--size needs WxH with each side from 16 to 8192";
+      o.sizeGiven = true;
     } else if (a == "--screenshot") {
       if (!value(v) || v.empty()) return "--screenshot needs a file";
       o.screenshot = v;

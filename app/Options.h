@@ -16,6 +16,7 @@ struct Options {
   std::string dataDir;          // empty: the user's data folder
   std::string assetsDir;        // empty: ./assets, then the folder beside the executable
   int width = 1080, height = 1920;
+  bool sizeGiven = false;       // --size was given: it wins over the window size kept from the last run
   bool bot = false;
   int botLevels = -1;           // quit once the bot has seen this many levels end (-1: never)
   bool botIdle = false;         // the bot nudges the joystick once, then stands still
@@ -26,6 +27,7 @@ struct Options {
   std::string logLevel = "info";
   std::string scene;            // start in assets/scenes/<scene>.json (an example scene) instead
   bool help = false;
+  bool version = false;
 };
 
 // Parses argv; returns an error text for a bad command line.

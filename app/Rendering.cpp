@@ -15,10 +15,13 @@
 #include <memory>
 #include <thread>
 
+#include "engine/audio/Audio.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Prefs.h"
+#include "engine/render/Image.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/RenderSystem.h"
@@ -48,6 +51,108 @@ glm::ivec2 FitToDesktop(int width, int height) {
   const float scale = std::min({1.0f, 0.92f * float(usable.h) / float(height), 0.92f * float(usable.w) / float(width)});
   return {std::max(1, int(float(width) * scale)), std::max(1, int(float(height) * scale))};
 }
+
+// The window's place and size, kept in the preferences between runs. Only the
+// windowed geometry is kept: a fullscreen window reports the display's.
+constexpr const char* kWindowX = "WindowX";
+constexpr const char* kWindowY = "WindowY";
+constexpr const char* kWindowWidth = "WindowWidth";
+constexpr const char* kWindowHeight = "WindowHeight";
+
+void RestoreGeometry(SDL_Window* window) {
+  if (!eng::Prefs::HasKey(kWindowWidth) || !eng::Prefs::HasKey(kWindowHeight)) return;
+  const int w = eng::Prefs::GetInt(kWindowWidth), h = eng::Prefs::GetInt(kWindowHeight);
+  if (w < 16 || h < 16 || w > 8192 || h > 8192) return;
+  SDL_SetWindowSize(window, w, h);
+  if (!eng::Prefs::HasKey(kWindowX) || !eng::Prefs::HasKey(kWindowY)) return;
+  // A place on a display that is gone (a monitor unplugged) would hide the window.
+  const SDL_Point corner{eng::Prefs::GetInt(kWindowX), eng::Prefs::GetInt(kWindowY)};
+  for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayUsableBounds(d, &bounds) == 0 && SDL_PointInRect(&corner, &bounds)) {
+      SDL_SetWindowPosition(window, corner.x, corner.y);
+      return;
+    }
+  }
+}
+
+void KeepGeometry(SDL_Window* window) {
+  if (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) return;
+  int x = 0, y = 0, w = 0, h = 0;
+  SDL_GetWindowPosition(window, &x, &y);
+  SDL_GetWindowSize(window, &w, &h);
+  eng::Prefs::SetInt(kWindowX, x);
+  eng::Prefs::SetInt(kWindowY, y);
+  eng::Prefs::SetInt(kWindowWidth, w);
+  eng::Prefs::SetInt(kWindowHeight, h);
+}
+
+void ToggleFullscreen(SDL_Window* window) {
+  const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN;
+  if (!full) KeepGeometry(window);  // the size to come back to
+  if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    eng::Log::Warning(std::string("Fullscreen not switched: ") + SDL_GetError());
+}
+
+// The icon the desktop menu shows (installed beside it) is the window's too.
+void SetWindowIcon(SDL_Window* window) {
+  const auto path = eng::Application::AssetsPath() / "ui/icons/AppIcon.png";
+  if (!std::filesystem::exists(path)) return;
+  eng::Image icon = eng::ReadPng(path);
+  if (icon.pixels.empty()) return;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.pixels.data(), icon.width, icon.height, 32,
+                                                            icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return;
+  SDL_SetWindowIcon(window, surface);
+  SDL_FreeSurface(surface);
+}
+
+bool IsFullscreenKey(const SDL_KeyboardEvent& key) {
+  if (key.repeat) return false;
+  return key.keysym.sym == SDLK_F11 ||
+         ((key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT));
+}
+
+// A window minimised or left for another is a phone app sent to the background:
+// the game hears the application pause (and saves), no frame runs, so its time
+// stands still, and the sound is paused until the window is back.
+class AwayFromWindow {
+ public:
+  void OnWindowEvent(const SDL_WindowEvent& e) {
+    switch (e.event) {
+      case SDL_WINDOWEVENT_FOCUS_LOST: m_unfocused = true; break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED: m_unfocused = false; break;
+      case SDL_WINDOWEVENT_MINIMIZED:
+      case SDL_WINDOWEVENT_HIDDEN: m_minimised = true; break;
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_SHOWN:
+      case SDL_WINDOWEVENT_MAXIMIZED: m_minimised = false; break;
+      default: break;
+    }
+  }
+  // Raises the pause or the resume when the window went or came back; true while away.
+  bool Update(eng::World& world) {
+    const bool away = m_minimised || m_unfocused;
+    if (away != m_away) {
+      m_away = away;
+      if (away) {
+        eng::Log::Info("Window away: the game is paused");
+        world.ApplicationPause(true);
+        m_soundWasPaused = eng::AudioListener::Paused();
+        eng::AudioListener::SetPause(true);
+      } else {
+        eng::Log::Info("Window back: the game resumes");
+        eng::AudioListener::SetPause(m_soundWasPaused);
+        world.ApplicationPause(false);
+      }
+    }
+    return m_away;
+  }
+
+ private:
+  bool m_minimised = false, m_unfocused = false, m_away = false;
+  bool m_soundWasPaused = false;
+};
 
 bool Save(const eng::RenderContext& ctx, const std::string& path) {
   std::error_code ec;
@@ -126,6 +231,8 @@ int RunWindow(const Options& options, eng::World& world, const FrameFn& frame, c
   SDL_QuitSubSystem(SDL_INIT_VIDEO);  // the context holds its own reference
   if (!ctx) return 1;
 
+  if (!options.sizeGiven) RestoreGeometry(ctx->Window());
+  SetWindowIcon(ctx->Window());
   eng::RenderSystem& render = InstallRendering(world);
   render.UseContext(ctx.get());
   g_drewWithGl = true;
@@ -139,21 +246,34 @@ int RunWindow(const Options& options, eng::World& world, const FrameFn& frame, c
   double last = Now();
   long frames = 0;
   bool running = true, screenshot = false;
+  AwayFromWindow away;
   while (running && !quit() && (options.frames < 0 || frames < options.frames)) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT) running = false;
       if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
         eng::Canvas::SetScreenSize(ctx->Size());
+      if (e.type == SDL_WINDOWEVENT) away.OnWindowEvent(e.window);
       // Back from the browser a social-media unlock opened, for one.
       if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST))
         world.ApplicationFocus(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
       if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12 && !e.key.repeat) screenshot = true;
+      if (e.type == SDL_KEYDOWN && IsFullscreenKey(e.key)) {
+        ToggleFullscreen(ctx->Window());
+        continue;
+      }
       if (e.type == SDL_KEYDOWN && !e.key.repeat && devtools::OnKey(e.key.keysym.sym)) continue;
       if (gui.ProcessEvent(e)) continue;  // a modal or a GUI window takes it
       OnSdlEvent(e);
     }
     if (!running) break;
+    if (away.Update(world)) {
+      // Nothing runs while away; the next event (the window back, a quit) wakes the loop.
+      SDL_WaitEventTimeout(nullptr, 100);
+      last = Now();  // the time away is not a frame's time
+      limiter.Reset();
+      continue;
+    }
     const double now = Now();
     frame(float(now - last));
     last = now;
@@ -177,6 +297,7 @@ int RunWindow(const Options& options, eng::World& world, const FrameFn& frame, c
     ctx->Present();
     limiter.Wait(eng::Application::TargetFrameRate());
   }
+  KeepGeometry(ctx->Window());
   eng::NativeAlerts::SetPresenter(nullptr);
   render.UseContext(nullptr);  // GPU objects go while their context still exists
   return 0;

@@ -60,16 +60,25 @@ function(crowd_room_tests name dir)
   if(NOT srcs)
     return()
   endif()
+  # The global resets of every room the tests can reach (tests/support/Globals.h).
+  _crowd_closure(rooms ${ARGN})
+  foreach(r ${rooms})
+    if(EXISTS "${CMAKE_SOURCE_DIR}/tests/support/resets/${r}.cpp")
+      list(APPEND srcs "${CMAKE_SOURCE_DIR}/tests/support/resets/${r}.cpp")
+    endif()
+  endforeach()
   add_executable(${name} ${srcs})
   crowd_link(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock test_support)
   # test_support knows the assets and fixtures folders; CROWD_TEST_ENV is at most one
   # VAR=value (discovered tests' properties cannot carry a list).
+  # Labelled with the room under test: `ctest -L gameplay`, `ctest -L engine_`.
+  string(REGEX REPLACE "^test_" "" label ${name})
   if(CROWD_TEST_ENV)
     gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-      PROPERTIES ENVIRONMENT "${CROWD_TEST_ENV}" DISCOVERY_TIMEOUT 60)
+      PROPERTIES ENVIRONMENT "${CROWD_TEST_ENV}" LABELS ${label} DISCOVERY_TIMEOUT 60)
   else()
-    gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 60)
+    gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
   endif()
 endfunction()
 
@@ -81,5 +90,17 @@ function(crowd_room_uses name)
     target_link_libraries(${name} INTERFACE ${ARGN})
   else()
     target_link_libraries(${name} PUBLIC ${ARGN})
+  endif()
+endfunction()
+
+# Called at the top of a test folder's own CMakeLists.txt: once the folder is
+# read, every test it added carries the label its parent set (CROWD_FOLDER_LABEL).
+function(crowd_label_folder_tests)
+  cmake_language(DEFER CALL _crowd_label_tests "${CROWD_FOLDER_LABEL}")
+endfunction()
+function(_crowd_label_tests label)
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  if(tests AND label)
+    set_tests_properties(${tests} PROPERTIES LABELS ${label})
   endif()
 endfunction()

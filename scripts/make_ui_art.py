@@ -295,7 +295,32 @@ def character(name, body, head, feature):
     c.save("icons/" + name + ".png")
 
 
+def app_icon():
+    """The window's and the desktop menu's icon: a crowd on its island, seen from above."""
+    c = Canvas(256, 256)
+    c.fill(rounded_box(8, 8, 248, 248, 56), hex_colour("#2E86DE"))              # sea
+    c.fill(ellipse(128, 150, 104, 78), hex_colour("#F6D68B"))                    # beach
+    c.fill(ellipse(128, 142, 92, 66), hex_colour("#5CCB5F"))                     # grass
+    # The crowd in rings round its leader, each figure a head with a shadow.
+    figures = [(128, 132, 17, "#E94F37")]
+    for k in range(6):
+        a = k * math.pi / 3
+        figures.append((128 + 40 * math.cos(a), 136 + 30 * math.sin(a), 12, "#3A7BD5"))
+    for k in range(9):
+        a = math.pi / 9 + k * 2 * math.pi / 9
+        figures.append((128 + 70 * math.cos(a), 140 + 48 * math.sin(a), 10, "#3A7BD5"))
+    for x, y, r, colour in figures:
+        c.fill(ellipse(x + 3, y + r * 0.9, r * 0.9, r * 0.45), (0, 0, 0, 60))
+        c.fill(disc(x, y, r), shade(hex_colour(colour), 0.6))
+        c.fill(disc(x, y - 1, r - 2.5), hex_colour(colour))
+    c.fill(polygon([(128, 96), (140, 114), (116, 114)]), hex_colour("#FFD23F"))  # the leader's marker
+    c.fill(ellipse(84, 46, 34, 14), (255, 255, 255, 200))                      # a cloud
+    c.fill(ellipse(108, 40, 22, 14), (255, 255, 255, 200))
+    c.save("icons/AppIcon.png")
+
+
 def main():
+    app_icon()
     panels()
     coin()
     tick()

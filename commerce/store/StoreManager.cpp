@@ -9,6 +9,7 @@
 #include <set>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Fnv1a.h"
 #include "engine/core/Log.h"
 #include "foundation/Main.h"
 #include "foundation/save/SaveDataManager.h"
@@ -22,14 +23,7 @@ ENG_ASSET(cStoreUnlock);
 
 // ---------------------------------------------------------------- cStoreUnlock
 
-int cStoreUnlock::HashID(std::string_view id) {
-  uint32_t h = 2166136261u;
-  for (unsigned char c : id) {
-    h ^= c;
-    h *= 16777619u;
-  }
-  return static_cast<int>(h);
-}
+int cStoreUnlock::HashID(std::string_view id) { return static_cast<int>(eng::Fnv1a32Of(id)); }
 
 std::string cStoreUnlock::MethodName(eUnlockMethod method) {
   for (const auto& [value, name] : eng::EnumNames<eUnlockMethod>::Get())

@@ -2,18 +2,13 @@
 
 #include <cmath>
 
+#include "engine/core/Fnv1a.h"
+
 namespace eng {
 
 ENG_ASSET(AnimatorController);
 
-int AnimatorHash(std::string_view name) {
-  uint32_t h = 2166136261u;
-  for (unsigned char c : name) {
-    h ^= c;
-    h *= 16777619u;
-  }
-  return static_cast<int>(h);
-}
+int AnimatorHash(std::string_view name) { return static_cast<int>(Fnv1a32Of(name)); }
 
 int AnimatorController::FindParameter(int hash) const {
   for (size_t i = 0; i < m_parameters.size(); ++i)

@@ -7,6 +7,7 @@
 #include "engine/canvas/Font.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 
 namespace eng {
 
@@ -27,21 +28,6 @@ bool ParseColourName(std::string_view name, glm::vec4& out) {
 }
 
 namespace {
-
-// Decodes one UTF-8 sequence at i; advances i.
-char32_t DecodeUtf8(std::string_view s, size_t& i) {
-  const auto b0 = static_cast<unsigned char>(s[i]);
-  int len = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 0;
-  if (len == 0 || i + len > s.size()) { ++i; return 0xFFFD; }
-  char32_t cp = len == 1 ? b0 : len == 2 ? (b0 & 0x1F) : len == 3 ? (b0 & 0x0F) : (b0 & 0x07);
-  for (int k = 1; k < len; ++k) {
-    const auto b = static_cast<unsigned char>(s[i + k]);
-    if ((b >> 6) != 0x2) { ++i; return 0xFFFD; }
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  i += len;
-  return cp;
-}
 
 bool ParseTagColour(std::string_view v, glm::vec4& out) {
   if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
@@ -84,8 +70,10 @@ std::vector<RichChar> ParseRichText(std::string_view text, const glm::vec4& base
         }
       }
     }
-    const char32_t cp = DecodeUtf8(text, i);
-    out.push_back({cp, colours.back(), baseBold || boldDepth > 0});
+    // A byte that is not UTF-8 shows as the replacement character.
+    const eng::Utf8Char c = eng::DecodeUtf8(text, i);
+    i += c.length;
+    out.push_back({c.codePoint, colours.back(), baseBold || boldDepth > 0});
   }
   return out;
 }

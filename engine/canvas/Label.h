@@ -32,8 +32,8 @@ struct RichChar {
   bool bold;
 };
 
-// UTF-8 with tags -> characters with their colour and face. Invalid UTF-8 bytes
-// become U+FFFD.
+// UTF-8 with tags -> characters with their colour and face. Each byte that is not
+// strict UTF-8 (engine/core/Utf8.h) becomes one U+FFFD.
 std::vector<RichChar> ParseRichText(std::string_view text, const glm::vec4& baseColour, bool baseBold, bool richText);
 bool ParseColourName(std::string_view name, glm::vec4& out);
 

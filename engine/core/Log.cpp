@@ -1,5 +1,7 @@
 #include "engine/core/Log.h"
 
+#include "engine/core/Utf8.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -44,11 +46,27 @@ bool ParseLogLevel(std::string_view text, LogLevel& out) {
 
 namespace Log {
 
+std::string_view LeadingChannel(std::string_view line) {
+  if (!line.starts_with(kChannelMarker)) return {};
+  const size_t end = line.find(kChannelMarker, kChannelMarker.size());
+  if (end == std::string_view::npos || end == kChannelMarker.size()) return {};
+  return line.substr(kChannelMarker.size(), end - kChannelMarker.size());
+}
+
 void Write(LogLevel level, std::string_view line) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
   if (level >= s.stderrLevel.load()) {
-    std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(line.size()), line.data());
+    // A reader of the terminal sees the channel as a word; the hooks (the
+    // developer console) still get the tagged line to sort by.
+    const std::string_view channel = LeadingChannel(line);
+    if (!channel.empty()) {
+      const std::string_view text = line.substr(channel.size() + 2 * kChannelMarker.size());
+      std::fprintf(stderr, "[%s] [%.*s] %.*s\n", LogLevelName(level), static_cast<int>(channel.size()), channel.data(),
+                   static_cast<int>(text.size()), text.data());
+    } else {
+      std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(line.size()), line.data());
+    }
   }
   for (auto& [token, hook] : s.hooks) hook(level, line);
 }
@@ -72,26 +90,14 @@ std::string Escape(std::string_view text) {
       ++i;
       continue;
     }
-    // The length and the smallest code point of a sequence starting with b;
-    // overlong forms, surrogates and values above U+10FFFF are invalid.
-    size_t len = 0;
-    uint32_t cp = 0, min = 0;
-    if ((b & 0xE0) == 0xC0) { len = 2; cp = b & 0x1F; min = 0x80; }
-    else if ((b & 0xF0) == 0xE0) { len = 3; cp = b & 0x0F; min = 0x800; }
-    else if ((b & 0xF8) == 0xF0) { len = 4; cp = b & 0x07; min = 0x10000; }
-    bool valid = len > 0 && i + len <= n;
-    for (size_t k = 1; valid && k < len; ++k) {
-      if ((p[i + k] & 0xC0) != 0x80) valid = false;
-      else cp = (cp << 6) | (p[i + k] & 0x3F);
-    }
-    valid = valid && cp >= min && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
-    if (!valid) {
+    const Utf8Char c = DecodeUtf8(text, i);
+    if (!c.valid) {
       escapeByte(b);
       ++i;
       continue;
     }
-    out.append(text.substr(i, len));
-    i += len;
+    out.append(text.substr(i, c.length));
+    i += c.length;
   }
   return out;
 }

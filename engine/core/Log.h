@@ -1,9 +1,10 @@
 #pragma once
 // Log: levelled lines to stderr, plus hooks (the developer console listens through one).
 //
-// Lines are passed through unchanged, so a channel tag such as "$!$Physics$!$" at
-// the front of a line survives for the console to sort by. Every call is safe from
-// any thread; hooks run on the thread that logged.
+// Hooks get lines unchanged, so a channel tag such as "$!$Physics$!$" at the front
+// of a line survives for the console to sort by; stderr shows it as a prefix
+// ("[info] [Physics] text"). Every call is safe from any thread; hooks run on the
+// thread that logged.
 
 #include <fmt/format.h>
 
@@ -26,6 +27,10 @@ namespace Log {
 using Hook = std::function<void(LogLevel level, std::string_view line)>;
 
 void Write(LogLevel level, std::string_view line);
+
+inline constexpr std::string_view kChannelMarker = "$!$";
+// The channel of a line that starts with a "$!$Channel$!$" tag ("Channel"), else empty.
+std::string_view LeadingChannel(std::string_view line);
 inline void Debug(std::string_view line) { Write(LogLevel::Debug, line); }
 inline void Info(std::string_view line) { Write(LogLevel::Info, line); }
 inline void Warning(std::string_view line) { Write(LogLevel::Warning, line); }

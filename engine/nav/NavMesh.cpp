@@ -1,5 +1,6 @@
 #include "engine/nav/NavMesh.h"
 
+#include "engine/core/Fnv1a.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
@@ -80,14 +81,8 @@ TileCache& Cache() {
 }
 
 uint64_t InputKey(const NavMeshInput& input, const NavBuildSettings& s) {
-  uint64_t h = 1469598103934665603ull;  // FNV-1a over the bytes the build depends on
-  auto mix = [&h](const void* p, size_t n) {
-    const auto* b = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < n; ++i) {
-      h ^= b[i];
-      h *= 1099511628211ull;
-    }
-  };
+  Fnv1a64 h;  // over the bytes the build depends on
+  auto mix = [&h](const void* p, size_t n) { h.Bytes(p, n); };
   const size_t counts[3] = {input.vertices.size(), input.indices.size(), input.areas.size()};
   mix(counts, sizeof counts);
   if (!input.vertices.empty()) mix(input.vertices.data(), input.vertices.size() * sizeof(glm::vec3));
@@ -98,7 +93,7 @@ uint64_t InputKey(const NavMeshInput& input, const NavBuildSettings& s) {
                             s.edgeMaxError, s.detailSampleDistance, s.detailSampleMaxError};
   mix(settings, sizeof settings);
   mix(&s.vertsPerPoly, sizeof s.vertsPerPoly);
-  return h;
+  return h.Value();
 }
 
 NavBuildResult Fail(NavBuildError error, std::string message) {

@@ -2,17 +2,16 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
-#include <deque>
 #include <fstream>
 #include <mutex>
-#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Base64.h"
 #include "engine/platform/DeviceProfile.h"
 #include "engine/platform/MainThread.h"
+#include "engine/platform/WorkQueue.h"
 
 namespace eng {
 
@@ -20,63 +19,9 @@ namespace {
 
 // ------------------------------------------------------------------ UI thread
 
-class UiThread {
- public:
-  ~UiThread() {
-    {
-      std::lock_guard lock(m_mutex);
-      m_stop = true;
-    }
-    m_wake.notify_all();
-    if (m_thread.joinable()) m_thread.join();
-  }
-  void Post(std::function<void()> task) {
-    {
-      std::lock_guard lock(m_mutex);
-      if (!m_thread.joinable()) m_thread = std::thread([this] { Run(); });
-      m_tasks.push_back(std::move(task));
-    }
-    m_wake.notify_all();
-  }
-  void WaitIdle() {
-    std::unique_lock lock(m_mutex);
-    m_idle.wait(lock, [this] { return m_tasks.empty() && !m_busy; });
-  }
-
- private:
-  void Run() {
-    std::unique_lock lock(m_mutex);
-    for (;;) {
-      m_wake.wait(lock, [this] { return m_stop || !m_tasks.empty(); });
-      if (m_tasks.empty()) return;  // stopping
-      auto task = std::move(m_tasks.front());
-      m_tasks.pop_front();
-      m_busy = true;
-      lock.unlock();
-      try {
-        task();
-      } catch (const std::exception& e) {
-        Log::Exception(std::string("A task on the Android UI thread failed: ") + e.what());
-      } catch (...) {
-        Log::Exception("A task on the Android UI thread failed with an unknown error");
-      }
-      lock.lock();
-      m_busy = false;
-      if (m_tasks.empty()) m_idle.notify_all();
-    }
-  }
-  std::mutex m_mutex;
-  std::condition_variable m_wake;
-  std::condition_variable m_idle;
-  std::deque<std::function<void()>> m_tasks;
-  bool m_busy = false;
-  bool m_stop = false;
-  std::thread m_thread;
-};
-
-UiThread& Ui() {
-  static UiThread t;
-  return t;
+WorkQueue& Ui() {
+  static WorkQueue q("the Android UI thread");
+  return q;
 }
 
 std::atomic<bool> g_autorotateUpsideDown{true};
@@ -96,39 +41,10 @@ void ExpectCount(const std::vector<JavaValue>& args, size_t n, std::string_view 
     throw AndroidJavaException(fmt::format("{}: expected {} arguments, got {}", method, n, args.size()));
 }
 
-// Strict standard Base64 (padding required); throws on anything else.
-std::vector<uint8_t> DecodeBase64(std::string_view text) {
-  auto value = [](char c) -> int {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
-  };
-  if (text.size() % 4 != 0) throw AndroidJavaException("showShareSheet: the image text is not Base64");
-  std::vector<uint8_t> out;
-  out.reserve(text.size() / 4 * 3);
-  for (size_t i = 0; i < text.size(); i += 4) {
-    int v[4];
-    int pad = 0;
-    for (int k = 0; k < 4; ++k) {
-      const char c = text[i + k];
-      if (c == '=' && i + 4 == text.size() && k >= 2) {
-        v[k] = 0;
-        ++pad;
-      } else {
-        if (pad) throw AndroidJavaException("showShareSheet: the image text is not Base64");
-        v[k] = value(c);
-        if (v[k] < 0) throw AndroidJavaException("showShareSheet: the image text is not Base64");
-      }
-    }
-    const uint32_t n = (uint32_t(v[0]) << 18) | (uint32_t(v[1]) << 12) | (uint32_t(v[2]) << 6) | uint32_t(v[3]);
-    out.push_back(uint8_t(n >> 16));
-    if (pad < 2) out.push_back(uint8_t(n >> 8));
-    if (pad < 1) out.push_back(uint8_t(n));
-  }
-  return out;
+std::vector<uint8_t> DecodeImageText(std::string_view text) {
+  std::optional<std::vector<uint8_t>> bytes = DecodeBase64(text);
+  if (!bytes) throw AndroidJavaException("showShareSheet: the image text is not Base64");
+  return std::move(*bytes);
 }
 
 void WriteOrThrow(const std::filesystem::path& path, const void* data, size_t size) {
@@ -147,7 +63,7 @@ void ShowShareSheet(const std::vector<JavaValue>& args) {
   const std::filesystem::path png = dir / "share.png";
   const std::filesystem::path txt = dir / "share.txt";
   std::vector<uint8_t> bytes;
-  if (image) bytes = DecodeBase64(*image);  // decoded before anything is written
+  if (image) bytes = DecodeImageText(*image);  // decoded before anything is written
   const std::string text = fmt::format("title: {}\nsubject: {}\nurl: {}\n", title ? *title : "", subject ? *subject : "",
                                        url ? *url : "");
   WriteOrThrow(txt, text.data(), text.size());

@@ -1,13 +1,13 @@
 #include "engine/platform/BackgroundWriter.h"
 
-#include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
-#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/MainThread.h"
+#include "engine/platform/WorkQueue.h"
 
 namespace eng {
 
@@ -23,19 +23,15 @@ struct Batch {
 class Writer {
  public:
   // What the worker and the destructor use is built first, so it outlives us.
-  Writer() {
-    MainThread::Pending();
-    Log::StderrLevel();
-  }
+  Writer() { MainThread::Pending(); }
   ~Writer() {
     // At exit every queued file is still written; call-backs can no longer
     // run, so failures are logged here.
     {
       std::lock_guard l(m_mutex);
-      m_stop = true;
+      m_stopping = true;
     }
-    m_wake.notify_all();
-    if (m_thread.joinable()) m_thread.join();
+    m_queue.WaitIdle();
     for (const Batch& b : m_finished)
       if (b.error) Log::Error("Cannot write " + b.jobs[b.failed].path.string() + ": " + b.error.message());
   }
@@ -43,11 +39,9 @@ class Writer {
   void Submit(Batch b) {
     {
       std::lock_guard l(m_mutex);
-      if (!m_thread.joinable()) m_thread = std::thread([this] { Run(); });
-      m_queue.push_back(std::move(b));
       ++m_pending;
     }
-    m_wake.notify_all();
+    m_queue.Post([this, b = std::make_shared<Batch>(std::move(b))] { Write(std::move(*b)); });
   }
 
   size_t Poll() {
@@ -67,15 +61,9 @@ class Writer {
   }
 
   void Flush() {
-    {
-      std::unique_lock l(m_mutex);
-      m_idle.wait(l, [this] { return m_queue.empty() && !m_busy; });
-    }
+    m_queue.WaitIdle();
     // A call-back may submit again (a full save commits the preferences).
-    while (Poll() > 0) {
-      std::unique_lock l(m_mutex);
-      m_idle.wait(l, [this] { return m_queue.empty() && !m_busy; });
-    }
+    while (Poll() > 0) m_queue.WaitIdle();
   }
 
   size_t Pending() {
@@ -84,38 +72,25 @@ class Writer {
   }
 
  private:
-  void Run() {
-    std::unique_lock l(m_mutex);
-    for (;;) {
-      m_wake.wait(l, [this] { return m_stop || !m_queue.empty(); });
-      if (m_queue.empty()) return;  // stopping, nothing left
-      Batch b = std::move(m_queue.front());
-      m_queue.pop_front();
-      m_busy = true;
-      l.unlock();
-      b.failed = b.jobs.size();
-      for (size_t i = 0; i < b.jobs.size(); ++i) {
-        if (std::error_code ec = WriteFileAtomically(b.jobs[i].path, b.jobs[i].bytes, b.jobs[i].keepBackup)) {
-          b.failed = i;
-          b.error = ec;
-          break;
-        }
+  void Write(Batch b) {
+    b.failed = b.jobs.size();
+    for (size_t i = 0; i < b.jobs.size(); ++i) {
+      if (std::error_code ec = WriteFileAtomically(b.jobs[i].path, b.jobs[i].bytes, b.jobs[i].keepBackup)) {
+        b.failed = i;
+        b.error = ec;
+        break;
       }
-      l.lock();
-      m_finished.push_back(std::move(b));
-      m_busy = false;
-      m_idle.notify_all();
-      if (!m_stop) MainThread::Post([] { BackgroundWriter::Poll(); });
     }
+    std::lock_guard l(m_mutex);
+    m_finished.push_back(std::move(b));
+    if (!m_stopping) MainThread::Post([] { BackgroundWriter::Poll(); });
   }
 
   std::mutex m_mutex;
-  std::condition_variable m_wake, m_idle;
-  std::deque<Batch> m_queue, m_finished;
+  std::deque<Batch> m_finished;
   size_t m_pending = 0;
-  bool m_busy = false;
-  bool m_stop = false;
-  std::thread m_thread;
+  bool m_stopping = false;
+  WorkQueue m_queue{"the background writer"};  // last: its thread goes first
 };
 
 Writer& W() {

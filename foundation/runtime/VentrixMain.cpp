@@ -1,6 +1,5 @@
 #include "foundation/runtime/VentrixMain.h"
 
-#include <openssl/evp.h>
 #include <openssl/rand.h>
 
 #include <fmt/format.h>
@@ -8,35 +7,27 @@
 #include <cctype>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <system_error>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Base64.h"
 #include "foundation/save/format/Crc32.h"
-#include "foundation/save/format/RandomNumberGenerator.h"
 #include "foundation/save/format/SaveError.h"
 
 namespace Ventrix::Base::Runtime {
 
 std::string VentrixMain::_uniqueGameID;
 
-std::string EncodeBase64(const std::vector<uint8_t>& bytes) {
-  std::string out(4 * ((bytes.size() + 2) / 3), '\0');
-  int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(), static_cast<int>(bytes.size()));
-  out.resize(static_cast<size_t>(n));
-  return out;
-}
+std::string EncodeBase64(const std::vector<uint8_t>& bytes) { return eng::EncodeBase64(bytes); }
 
 std::vector<uint8_t> DecodeBase64(const std::string& text) {
   if (text.size() % 4 != 0) throw save::SaveError("Base64 text has a length that is not a multiple of 4.");
-  std::vector<uint8_t> out(3 * (text.size() / 4));
-  int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-  if (n < 0) throw save::SaveError("Base64 text is malformed.");
-  size_t pad = 0;
-  if (!text.empty() && text.back() == '=') pad = (text.size() >= 2 && text[text.size() - 2] == '=') ? 2 : 1;
-  out.resize(static_cast<size_t>(n) - pad);
-  return out;
+  std::optional<std::vector<uint8_t>> bytes = eng::DecodeBase64(text);
+  if (!bytes) throw save::SaveError("Base64 text is malformed.");
+  return std::move(*bytes);
 }
 
 const std::string& VentrixMain::GetUniqueGameID() {
@@ -46,9 +37,9 @@ const std::string& VentrixMain::GetUniqueGameID() {
 
 void VentrixMain::SetUniqueGameIDFor(const std::string& bundleIdentifier) {
   Helpers::Crc32 crc;
-  Helpers::RandomNumberGenerator rng(static_cast<int32_t>(crc.ComputeChecksum(bundleIdentifier)));
+  std::mt19937 rng(crc.ComputeChecksum(bundleIdentifier));
   std::vector<uint8_t> key(32);
-  for (auto& b : key) b = static_cast<uint8_t>(rng.Random() & 0xFFu);
+  for (auto& b : key) b = static_cast<uint8_t>(rng() & 0xFFu);
   _uniqueGameID = EncodeBase64(key);
 }
 

@@ -17,7 +17,7 @@ class VentrixMain {
   static const std::string& GetUniqueGameID();
 
   // Builds the key text from a bundle identifier and keeps it: the CRC-32 of the
-  // identifier's bytes seeds an MT19937; the low byte of each of 32 successive
+  // identifier's bytes seeds std::mt19937; the low byte of each of 32 successive
   // outputs is one key byte. Depends only on the identifier.
   static void SetUniqueGameIDFor(const std::string& bundleIdentifier);
 
@@ -34,7 +34,8 @@ class VentrixMain {
   static std::string _uniqueGameID;
 };
 
-// Standard Base64 with padding. Decoding throws save::SaveError on bad text.
+// eng::EncodeBase64 and eng::DecodeBase64 (engine/platform/Base64.h) in the save
+// files' terms: decoding throws save::SaveError on bad text.
 std::string EncodeBase64(const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> DecodeBase64(const std::string& text);
 

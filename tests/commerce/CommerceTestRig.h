@@ -29,6 +29,7 @@
 #include "ui/buttons/ButtonActions.h"
 #include "ui/pages/AppStateLink.h"
 #include "ui/state/GameManager.h"
+#include "tests/support/Globals.h"
 
 namespace commercetest {
 
@@ -55,9 +56,7 @@ struct ScriptedLayer : Ventrix::AdFramework::NativeAdvertLayer {
 };
 
 inline void ResetAll() {
-  Main::Reset();
-  cRunServices::Reset();
-  cAppStateLink::Reset();
+  test::ResetGlobals();
   Ventrix::AdFramework::AdFrameworkInterface::ResetStatics();
   Ventrix::Privacy::PrivacyHelper::ResetStatics();
   eng::AnalyticsSdk::ResetStatics();
@@ -68,7 +67,7 @@ inline void ResetAll() {
   Ventrix::Analytics::AbstractAnalyticsManager::Clock = nullptr;
   cAnalyticsManager::FindStoreItem = nullptr;
   cInputManager::SetAdvertActiveQuery(nullptr);
-  cButtonActions::Reset();
+  test::ResetGlobals();
   cGameManager::m_Adverts = {};
 }
 

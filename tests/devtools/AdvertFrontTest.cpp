@@ -14,6 +14,7 @@
 #include "engine/services/AdFrameworkInterface.h"
 #include "foundation/Main.h"
 #include "ui/buttons/ButtonActions.h"
+#include "tests/support/Globals.h"
 
 namespace {
 
@@ -22,17 +23,15 @@ using Ventrix::AdFramework::AdFrameworkInterface;
 struct AdvertFront : ::testing::Test {
   std::unique_ptr<eng::World> world = std::make_unique<eng::World>();
   void SetUp() override {
-    Main::Reset();
+    test::ResetGlobals();
     AdFrameworkInterface::ResetStatics();
-    cButtonActions::Reset();
     devtools::Install();  // registers the front's queries for the read-outs
   }
   void TearDown() override {
     world.reset();
     AdFrameworkInterface::Connect(nullptr);
     SetAdQueries(nullptr);
-    cButtonActions::Reset();
-    Main::Reset();
+    test::ResetGlobals();
   }
   void AddFront() { world->CreateGameObject("Adverts")->AddComponent<AdFrameworkManager>(); }
 };

@@ -22,6 +22,7 @@
 #include "tests/gameplay/input/InputTestRig.h"
 #include "ui/buttons/Button.h"
 #include "ui/controls/Shapes.h"
+#include "tests/support/Globals.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ struct PageRig : ::testing::Test {
   cUserHistoryManager* history = nullptr;
 
   void SetUp() override {
-    Main::Reset();
+    test::ResetGlobals();
     ui.scaler->SetReferenceResolution({1080, 1920});
     ui.canvas->Refresh();
     eng::GameObject* tools = ui.world.CreateGameObject("DevTools");
@@ -44,7 +45,7 @@ struct PageRig : ::testing::Test {
     page = canvastest::Ui(ui.world, "Content", ui.root, {0, 0}, {1, 1}, {0, 0}, {0, 0});
     page->SetActive(false);
   }
-  void TearDown() override { Main::Reset(); }
+  void TearDown() override { test::ResetGlobals(); }
   template <class T> T* Open() {
     T* screen = page->AddComponent<T>();
     page->SetActive(true);

@@ -1,5 +1,11 @@
 #include "tests/support/TestSupport.h"
 
+#include "tests/support/Globals.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -48,6 +54,23 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) throw std::runtime_error("cannot write " + path.string());
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+namespace {
+std::vector<std::pair<int, void (*)()>>& Resets() {
+  static std::vector<std::pair<int, void (*)()>> resets;
+  return resets;
+}
+}  // namespace
+
+GlobalResets::GlobalResets(int order, void (*reset)()) {
+  auto& r = Resets();
+  r.emplace_back(order, reset);
+  std::stable_sort(r.begin(), r.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+}
+
+void ResetGlobals() {
+  for (const auto& [order, reset] : Resets()) reset();
 }
 
 }  // namespace test

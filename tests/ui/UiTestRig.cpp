@@ -5,24 +5,19 @@
 #include "ui/buttons/ButtonActions.h"
 #include "ui/loading/LoadingScreen.h"
 #include "ui/state/GameManager.h"
+#include "tests/support/Globals.h"
 
 namespace uitest {
 
 void ResetStatics() {
-  Main::Reset();
-  cAppStateLink::Reset();
-  cPageInputBlocker::Reset();
+  test::ResetGlobals();
   cSafeRegionHelper::ResetStatics();
   VerticalClipping::ResetAll();
-  cRunServices::Reset();
   cUIManager::s_NativeResolution = nullptr;
   Ventrix::Base::Runtime::PlatformUtils::ResetStatics();
   eng::MainThread::Clear();
-  eng::Time::Reset();
-  cButtonActions::Reset();
   cGameManager::m_Adverts = {};
   cLoadingScreen::ResetStatics();
-  eng::services::PublisherSdk::Reset();
 }
 
 eng::CameraComponent* MakeMainCamera(eng::World& world) {

@@ -23,6 +23,7 @@
 #include "ui/pages/UIManager.h"
 #include "ui/screen/SafeRegionHelper.h"
 #include "ui/screen/VerticalClipping.h"
+#include "tests/support/Globals.h"
 
 // eng::Image names both the canvas image and the render image; this header
 // stays clear of the render side so canvas tests can include it.
@@ -85,7 +86,7 @@ struct UiRig {
   }
   ~UiRig() {
     eng::Canvas::ResetScreenSize();
-    cAppStateLink::Reset();
+    test::ResetGlobals();
   }
 
   static std::vector<cUIManager::sPageResource> Order(std::initializer_list<ePage> pages) {

@@ -11,6 +11,7 @@
 #include "foundation/save/records/SaveDataPlayer.h"
 #include "gameplay/pools/PoolManager.h"
 #include "gameplay/run/PrototypeGameManager.h"
+#include "ui/buttons/Button.h"
 #include "ui/buttons/ButtonActions.h"
 #include "ui/pages/AppStateLink.h"
 #include "ui/pages/UIManager.h"
@@ -236,6 +237,15 @@ void cGameManager::OnRemoveAdsStoreEvent(eRemoveAdsEvent eventType) {
 }
 
 // ============================================================== per frame
+
+void cGameManager::OnApplicationPause(bool paused) {
+  if (!paused || m_State != eState::PLAYING) return;
+  // With the time already stopped (the pause page, the countdown back from it)
+  // the player comes back to what they left.
+  const cPrototypeGameManager* run = Main::PrototypeGameManager.Get();
+  if (!run || run->GetState() != cPrototypeGameManager::eState::GAMEPLAY || eng::Time::TimeScale() <= 0.0f) return;
+  cButton::RunAction(eButton::GAMEPLAY_PAUSE, nullptr);
+}
 
 void cGameManager::Update() {
   if (m_WaitingForPools) {

@@ -118,6 +118,9 @@ class cGameManager : public eng::Component {
   void Start() override;
   void Update() override;
   void OnDestroy() override;
+  // Sent away in play (a phone's home button, a desktop window minimised or left),
+  // the game comes back on its pause page, as the pause button would leave it.
+  void OnApplicationPause(bool paused) override;
 
   template <class V> void Describe(V& v) { v("m_TransitionTime", m_TransitionTime); }
 

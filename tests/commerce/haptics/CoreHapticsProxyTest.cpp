@@ -10,6 +10,7 @@
 #include "foundation/platform/PlatformUtils.h"
 #include "ui/buttons/Button.h"
 #include "ui/buttons/ButtonActions.h"
+#include "tests/support/Globals.h"
 
 using Kind = eng::RecordingVibrator::Kind;
 
@@ -20,8 +21,7 @@ class HapticsTest : public ::testing::Test {
   void SetUp() override { Use(true); }
   void TearDown() override {
     CoreHapticsProxy::ResetStatics();
-    cButtonActions::Reset();
-    Main::Reset();
+    test::ResetGlobals();
   }
   // A recording vibrator found at creation; owned by the facade.
   eng::RecordingVibrator& Use(bool amplitude) {

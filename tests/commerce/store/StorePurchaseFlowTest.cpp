@@ -10,6 +10,7 @@
 #include "foundation/Main.h"
 #include "foundation/save/SaveDataManager.h"
 #include "tests/commerce/store/StoreRig.h"
+#include "tests/support/Globals.h"
 
 namespace storetest {
 namespace {
@@ -34,7 +35,7 @@ class StoreFlowTest : public StoreRig {
   void FreshInstallation() {
     for (const char* f : {"qvsvg01_store.qvg", "qvsvg01_store.qvg.bak", "store_transactions.json", "store_transactions.json.bak"})
       std::filesystem::remove(m_data / f);
-    Service::Reset();
+    test::ResetGlobals();
     Service::Get().SetSettings(m_settings);
   }
   int64_t Coins() const { return Save().GetCurrency(cQuorStoreCatalog::CURRENCY_COINS); }

@@ -8,6 +8,7 @@
 #include "foundation/Main.h"
 #include "foundation/save/SaveDataManager.h"
 #include "foundation/save/format/SaveFile.h"
+#include "tests/support/Globals.h"
 
 namespace storetest {
 
@@ -32,7 +33,7 @@ Service::Settings Settings(Service::Outcome outcome, double delay) {
 }
 
 void StoreRig::SetUp() {
-  Main::Reset();
+  test::ResetGlobals();
   cQuorStore::ResetEvents();
   cQuorStoreManager::ResetStatics();
   cSaveDataManager::OnGameDataLoaded.Clear();
@@ -42,22 +43,20 @@ void StoreRig::SetUp() {
   cSaveDataComponent_QuorStore::OnPurchaseAdded.Clear();
   cSaveDataComponent_QuorStore::OnPurchaseRemoved.Clear();
   cSaveDataComponent_QuorStore::CoinsBalance = {};
-  eng::Time::Reset();
   m_data = m_dir / "data";
   std::filesystem::create_directories(m_data);
   std::filesystem::create_directories(m_dir / "assets" / "scenes");
   eng::Application::SetPersistentDataPath(m_data);
   eng::Assets::SetRoot(m_dir / "assets");
   eng::Prefs::UseFile(m_data / "prefs.json");
-  Service::Reset();
+  test::ResetGlobals();
   m_settings = Settings();
   Service::Get().SetSettings(m_settings);
 }
 
 void StoreRig::TearDown() {
   Stop();
-  Service::Reset();
-  Main::Reset();
+  test::ResetGlobals();
   cQuorStore::ResetEvents();
   cQuorStoreManager::ResetStatics();
   cSaveDataComponent_QuorStore::CoinsBalance = {};
@@ -88,7 +87,7 @@ void StoreRig::Start(bool encrypted) {
 void StoreRig::Stop() {
   if (!m_world) return;
   m_world.reset();
-  Main::Reset();
+  Main::Reset();  // a restart of the game: the purchase service and the clock live on
   cQuorStore::ResetEvents();
   cQuorStoreManager::ResetStatics();
   cSaveDataManager::OnGameDataLoaded.Clear();

@@ -15,6 +15,7 @@
 #include "engine/core/World.h"
 #include "engine/services/PurchaseService.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Globals.h"
 
 namespace storetest {
 
@@ -35,7 +36,7 @@ class StoreRig : public ::testing::Test {
   void Stop();
   void Restart() {
     Stop();
-    Service::Reset();
+    test::ResetGlobals();
     Service::Get().SetSettings(m_settings);
     Start();
   }

@@ -10,6 +10,7 @@
 #include "gameplay/crowd/CrowdLeader.h"
 #include "gameplay/visual/CharacterVisual.h"
 #include "tests/commerce/CommerceTestRig.h"
+#include "tests/support/Globals.h"
 
 using commercetest::Logged;
 
@@ -69,7 +70,7 @@ class StoreTest : public commercetest::Rig {
   void Reload() {
     cards.clear();
     world = std::make_unique<eng::World>();
-    Main::Reset();
+    test::ResetGlobals();
     Build();
   }
   cSaveDataPlayer& Player() { return *Main::SaveDataPlayer(); }

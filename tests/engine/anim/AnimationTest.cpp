@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "tests/support/Globals.h"
 
 namespace {
 
@@ -54,8 +55,8 @@ TEST(AnimatedProperties, ResolveNamesAndChannels) {
 
 class AnimationTest : public ::testing::Test {
  protected:
-  void SetUp() override { eng::Time::Reset(); }
-  void TearDown() override { eng::Time::Reset(); }
+  void SetUp() override { test::ResetGlobals(); }
+  void TearDown() override { test::ResetGlobals(); }
 
   static std::shared_ptr<eng::AnimationClip> Clip(const std::string& name, float length, bool loop) {
     auto c = std::make_shared<eng::AnimationClip>();

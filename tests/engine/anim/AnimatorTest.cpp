@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Globals.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ class StepCounter : public eng::Component {
 class AnimatorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    eng::Time::Reset();
+    test::ResetGlobals();
     eng::Assets::SetRoot(dir.Path());
     test::WriteFile(dir / "ShowHide.json", kShowHideController);
     test::WriteFile(dir / "Grow.json", kGrowClip);
@@ -77,7 +78,7 @@ class AnimatorTest : public ::testing::Test {
     test::WriteFile(dir / "Loop.json", kLoopClip);
   }
   void TearDown() override {
-    eng::Time::Reset();
+    test::ResetGlobals();
     eng::Assets::SetRoot("assets");
   }
   Animator* Make(const std::string& controller, AnimatorUpdateMode mode = AnimatorUpdateMode::Normal,

@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Globals.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ ENG_COMPONENT(ProbeFeedback);
 class FeedbackTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    eng::Time::Reset();
+    test::ResetGlobals();
     ProbeFeedback::log = &plays;
     player = go->AddComponent<FeedbackPlayer>();
     player->Completed.Subscribe([this] { completedAt.push_back(eng::Time::TimeSinceStart()); });
@@ -50,7 +51,7 @@ class FeedbackTest : public ::testing::Test {
   }
   void TearDown() override {
     ProbeFeedback::log = nullptr;
-    eng::Time::Reset();
+    test::ResetGlobals();
   }
   ProbeFeedback* Add(const char* label, float delay, float duration, int repeat = 0, float between = 0.0f,
                      eng::FeedbackTimeScale scale = eng::FeedbackTimeScale::Scaled) {

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "tests/support/Globals.h"
 
 namespace {
 
@@ -41,8 +42,8 @@ TEST(TweenCurve, CurveWinsOverEaseAndEmptySpanGivesEnd) {
 
 class TweenTest : public ::testing::Test {
  protected:
-  void SetUp() override { eng::Time::Reset(); }
-  void TearDown() override { eng::Time::Reset(); }
+  void SetUp() override { test::ResetGlobals(); }
+  void TearDown() override { test::ResetGlobals(); }
   void Frames(int n, float dt = 0.25f) {
     for (int i = 0; i < n; ++i) world.Tick(dt);
   }

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Globals.h"
 
 namespace {
 constexpr float kDt = 1.0f / 60.0f;
@@ -17,10 +18,10 @@ struct SourceRig {
   eng::AudioSource* source = nullptr;
   SourceRig() {
     eng::Assets::SetRoot(test::AssetsDir());
-    eng::AudioListener::Reset();
+    test::ResetGlobals();
     source = world.CreateGameObject("Source")->AddComponent<eng::AudioSource>();
   }
-  ~SourceRig() { eng::AudioListener::Reset(); }
+  ~SourceRig() { test::ResetGlobals(); }
   void Run(float seconds) {
     for (int i = 0, n = static_cast<int>(seconds / kDt + 0.5f); i < n; ++i) world.Tick(kDt);
   }

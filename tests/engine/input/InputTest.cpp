@@ -1,4 +1,5 @@
 #include "engine/input/Input.h"
+#include "tests/support/Globals.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +10,9 @@ using eng::Input;
 using eng::InputEvent;
 
 struct InputFixture : ::testing::Test {
-  void SetUp() override { Input::Reset(); }
+  void SetUp() override { test::ResetGlobals(); }
   void TearDown() override {
-    Input::Reset();
+    test::ResetGlobals();
     Input::onFingerDown.Clear();
     Input::onFingerMove.Clear();
     Input::onFingerUp.Clear();

@@ -11,6 +11,7 @@
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/nav/NavShapes.h"
 #include "engine/nav/NavSystem.h"
+#include "tests/support/Globals.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ struct NavRig : ::testing::Test {
   void Frames(int n) {
     for (int i = 0; i < n; ++i) world.Tick(1.0f / 60.0f);
   }
-  ~NavRig() override { eng::Time::Reset(); }
+  ~NavRig() override { test::ResetGlobals(); }
 };
 
 TEST_F(NavRig, SurfaceBuildsFromItsSourcesAndQueriesAnswer) {

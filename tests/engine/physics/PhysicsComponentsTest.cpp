@@ -12,6 +12,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "tests/support/Globals.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ struct PhysicsRig : ::testing::Test {
   }
   ~PhysicsRig() override {
     eng::Layers::ResetToDefaults();
-    eng::Time::Reset();
+    test::ResetGlobals();
   }
   void Steps(int n) {
     for (int i = 0; i < n; ++i) world.Tick(1.0f / 50.0f);

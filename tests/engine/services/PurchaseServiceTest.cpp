@@ -6,6 +6,7 @@
 #include "engine/platform/Application.h"
 #include "engine/services/PurchaseService.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Globals.h"
 
 namespace eng::purchasing {
 namespace {
@@ -36,15 +37,15 @@ class PurchaseServiceTest : public ::testing::Test {
   void SetUp() override {
     m_previous = Application::PersistentDataPath();
     Application::SetPersistentDataPath(m_dir.Path());
-    PurchaseService::Reset();
+    test::ResetGlobals();
   }
   void TearDown() override {
-    PurchaseService::Reset();
+    test::ResetGlobals();
     Application::SetPersistentDataPath(m_previous);
   }
   // A fresh service (a restart) with one product whose outcomes are given.
   PurchaseService& Boot(std::vector<PurchaseService::Outcome> outcomes, Recorder& r) {
-    PurchaseService::Reset();
+    test::ResetGlobals();
     PurchaseService& s = PurchaseService::Get();
     PurchaseService::Settings settings;
     settings.callbackDelay = 0.1;

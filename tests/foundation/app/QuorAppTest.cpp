@@ -15,6 +15,7 @@
 #include "foundation/app/QuorApp_AndroidJava.h"
 #include "foundation/runtime/LocalisationBridge.h"
 #include "foundation/runtime/VentrixManager.h"
+#include "tests/support/Globals.h"
 
 using Type = QuorApp::eNativeMessageType;
 
@@ -34,7 +35,7 @@ class QuorAppTest : public ::testing::Test {
   void TearDown() override {
     eng::SetUrlOpener(previousOpener);
     eng::NativeAlerts::SetPresenter(nullptr);
-    Ventrix::Base::Runtime::LocalisationBridge::Reset();
+    test::ResetGlobals();
     eng::MainThread::Clear();
   }
   // Lets the UI thread show everything queued, then delivers the answers.

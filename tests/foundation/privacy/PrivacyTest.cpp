@@ -9,6 +9,7 @@
 #include "foundation/runtime/Outlet.h"
 #include "foundation/runtime/VentrixConfig.h"
 #include "foundation/runtime/VentrixManager.h"
+#include "tests/support/Globals.h"
 
 using Ventrix::Privacy::IConsentListener;
 using Ventrix::Privacy::IPrivacyListener;
@@ -39,7 +40,7 @@ class PrivacyTest : public ::testing::Test {
   void TearDown() override {
     PrivacyHelper::ResetStatics();
     VentrixManager::ResetStatics();
-    LocalisationBridge::Reset();
+    test::ResetGlobals();
   }
   // Runs the helper's start step the way the framework manager does.
   void StartHelper(eng::World& world) {

@@ -8,6 +8,7 @@
 #include "engine/platform/Prefs.h"
 #include "foundation/Main.h"
 #include "foundation/save/SaveDataManager.h"
+#include "tests/support/Globals.h"
 
 namespace savetest {
 
@@ -28,10 +29,10 @@ void ClearEvents() {
 }  // namespace
 
 void SaveFixture::SetUp() {
-  Main::Reset();
+  test::ResetGlobals();
   ClearEvents();
   Calls().clear();
-  eng::Time::Reset();
+  test::ResetGlobals();
   m_previousData = eng::Application::PersistentDataPath();
   m_previousAssets = eng::Assets::Root();
   m_data = m_dir / "data";
@@ -47,7 +48,7 @@ void SaveFixture::SetUp() {
 
 void SaveFixture::TearDown() {
   eng::BackgroundWriter::Flush();
-  Main::Reset();
+  test::ResetGlobals();
   ClearEvents();
   eng::Application::SetPersistentDataPath(m_previousData);
   eng::Assets::SetRoot(m_previousAssets);

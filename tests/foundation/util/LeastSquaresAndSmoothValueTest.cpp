@@ -3,6 +3,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "tests/support/Globals.h"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
@@ -62,7 +63,7 @@ TEST(LeastSquaresSolver, EliminationPivotsAndSwaps) {
 
 class SmoothValueTest : public testing::Test {
  protected:
-  void TearDown() override { eng::Time::Reset(); }
+  void TearDown() override { test::ResetGlobals(); }
   void TickFor(cSmoothValue& v, float dt, int frames) {
     eng::Time::s.deltaTime = dt;
     for (int i = 0; i < frames; ++i) v.Tick();

@@ -16,6 +16,7 @@
 #include "gameplay/camera/CameraManager.h"
 #include "gameplay/run/RunServices.h"
 #include "tests/gameplay/run/RunTestRig.h"
+#include "tests/support/Globals.h"
 
 namespace {
 
@@ -45,14 +46,10 @@ struct Rig {
 
 struct CameraRigTest : ::testing::Test {
   CameraRigTest() {
-    cRunServices::Reset();
-    Main::Reset();
-    eng::Time::Reset();
+    test::ResetGlobals();
   }
   ~CameraRigTest() override {
-    cRunServices::Reset();
-    Main::Reset();
-    eng::Time::Reset();
+    test::ResetGlobals();
   }
   eng::World world;
 };

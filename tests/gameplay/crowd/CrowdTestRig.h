@@ -30,6 +30,7 @@
 #include "gameplay/run/RunServices.h"
 #include "tests/gameplay/ProjectLayers.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Globals.h"
 
 namespace test {
 
@@ -101,17 +102,14 @@ struct CrowdTestRig {
 
   ~CrowdTestRig() {
     worldPtr.reset();
-    cRunServices::Reset();
-    Main::Reset();
+    test::ResetGlobals();
     eng::Random::SetSource(nullptr);
     eng::Random::InitState(0);
     eng::Layers::ResetToDefaults();
-    eng::Time::Reset();
   }
 
   static eng::World* Begin(const Options& o) {
-    cRunServices::Reset();
-    Main::Reset();
+    test::ResetGlobals();
     eng::Assets::SetRoot(test::AssetsDir());
     LoadProjectLayers();
     eng::Random::SetSource(nullptr);

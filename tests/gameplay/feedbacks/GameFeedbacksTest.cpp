@@ -11,6 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "gameplay/feedbacks/GameFeedbacks.h"
+#include "tests/support/Globals.h"
 
 namespace {
 
@@ -20,10 +21,10 @@ struct FeedbackRig : ::testing::Test {
   eng::GameObject* target = world.CreateGameObject("Target");
   eng::FeedbackPlayer* player = nullptr;
   FeedbackRig() {
-    eng::Time::Reset();
+    test::ResetGlobals();
     player = go->AddComponent<eng::FeedbackPlayer>();
   }
-  ~FeedbackRig() override { eng::Time::Reset(); }
+  ~FeedbackRig() override { test::ResetGlobals(); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) world.Tick(0.125f);
   }

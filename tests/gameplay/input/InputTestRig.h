@@ -18,6 +18,7 @@
 #include "engine/platform/DeviceProfile.h"
 #include "foundation/Main.h"
 #include "gameplay/input/InputManager.h"
+#include "tests/support/Globals.h"
 
 namespace inputtest {
 
@@ -57,8 +58,7 @@ struct InputRig {
 
   // dpi 212 with an unscaled window: swipe lengths are taken as they are given.
   explicit InputRig(glm::ivec2 screen = {1080, 1920}, float dpi = 212.0f) {
-    eng::Input::Reset();
-    eng::Time::Reset();
+    test::ResetGlobals();
     eng::DeviceProfileData d;
     d.screenWidth = d.decorViewWidth = screen.x;
     d.screenHeight = d.decorViewHeight = screen.y;
@@ -78,7 +78,7 @@ struct InputRig {
     cInputManager::SetAdvertActiveQuery({});
     eng::Canvas::ResetScreenSize();
     eng::DeviceProfile::Set({});
-    eng::Input::Reset();
+    test::ResetGlobals();
   }
 
   // One frame: the input room applies what was fed, then the world runs.

@@ -12,6 +12,7 @@
 #include "engine/core/World.h"
 #include "foundation/Main.h"
 #include "tests/foundation/util/ScriptedRandom.h"
+#include "tests/support/Globals.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ struct NameGeneratorRig : ::testing::Test {
   eng::World world;
   cNameGenerator* gen = nullptr;
   void SetUp() override {
-    Main::Reset();
+    test::ResetGlobals();
     auto* go = world.CreateGameObject("Names");
     go->SetActive(false);
     gen = go->AddComponent<cNameGenerator>();
@@ -48,7 +49,7 @@ struct NameGeneratorRig : ::testing::Test {
     gen->m_Nouns = {"Mango"};
     go->SetActive(true);
   }
-  void TearDown() override { Main::Reset(); }
+  void TearDown() override { test::ResetGlobals(); }
 };
 
 TEST_F(NameGeneratorRig, PoolsAreFilledAtCreationAndADrawnWordReturnsOnlyAfterRestart) {

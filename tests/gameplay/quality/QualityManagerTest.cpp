@@ -22,6 +22,7 @@
 #include "gameplay/quality/QualityManager.h"
 #include "gameplay/quality/QualitySwitches.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Globals.h"
 
 namespace {
 
@@ -32,17 +33,17 @@ struct QualityTest : ::testing::Test {
   eng::World world;
 
   QualityTest() {
-    Main::Reset();
+    test::ResetGlobals();
     eng::Prefs::UseFile(dir / "prefs.json");
     eng::Application::SetTargetFrameRate(-1);
-    eng::QualitySettings::Reset();
+    test::ResetGlobals();
     auto config = std::make_shared<cGameplayConfiguration>();
     config->m_fAndroidLowDeviceScore = 17.0f;
     config->m_fAndroidHighDeviceScore = 19.5f;
     Main::Config = config;
   }
   ~QualityTest() override {
-    Main::Reset();
+    test::ResetGlobals();
     QualityLevel::SetProvider(nullptr);
     eng::Application::SetTargetFrameRate(-1);
   }

@@ -9,6 +9,7 @@
 #include "foundation/Main.h"
 #include "gameplay/resources/ResourceManager.h"
 #include "tests/gameplay/resources/SaveWorldRig.h"
+#include "tests/support/Globals.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ struct QuestRig : ::testing::Test {
   cQuestManager* manager = nullptr;
   std::vector<std::shared_ptr<cQuest>> quests;
   void SetUp() override {
-    Main::Reset();
+    test::ResetGlobals();
     eng::LogCapture quiet;  // no folder, no save manager
     auto* go = world.CreateGameObject("Quests");
     go->SetActive(false);
@@ -46,7 +47,7 @@ struct QuestRig : ::testing::Test {
     manager->m_FolderPath = "no_quests_here";
     go->SetActive(true);
   }
-  void TearDown() override { Main::Reset(); }
+  void TearDown() override { test::ResetGlobals(); }
   cQuest& Add(std::shared_ptr<cQuest> q) {
     q->Init(&player);
     quests.push_back(q);

@@ -20,6 +20,7 @@
 #include "foundation/save/records/SaveDataPlayer.h"
 #include "gameplay/run/RunServices.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Globals.h"
 
 namespace test {
 
@@ -94,12 +95,10 @@ class SaveWorldRig {
 
  private:
   static void Clear() {
-    Main::Reset();
-    cRunServices::Reset();
+    test::ResetGlobals();
     cSaveDataManager::OnGameDataLoaded.Clear();
     cSaveDataManager::OnGameDataStart.Clear();
     cSaveDataManager::OnGameDataSaved.Clear();
-    eng::Time::Reset();
   }
 
   TempDir m_dir;

@@ -17,6 +17,7 @@
 #include "gameplay/run/RunServices.h"
 #include "tests/gameplay/ProjectLayers.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Globals.h"
 
 namespace test {
 
@@ -52,8 +53,7 @@ struct RunTestRig {
 
   RunTestRig() : RunTestRig(Options{}) {}
   explicit RunTestRig(Options o) {
-    cRunServices::Reset();
-    Main::Reset();
+    test::ResetGlobals();
     cShaderGlobalValues::Clear();
     eng::Assets::SetRoot(test::AssetsDir());
     test::LoadProjectLayers();
@@ -66,10 +66,8 @@ struct RunTestRig {
     go->SetActive(true);
   }
   ~RunTestRig() {
-    cRunServices::Reset();
-    Main::Reset();
+    test::ResetGlobals();
     cShaderGlobalValues::Clear();
-    eng::Time::Reset();
   }
 
   void Wire(bool wireSave) {

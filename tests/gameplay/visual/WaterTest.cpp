@@ -23,6 +23,7 @@
 #include "engine/render/Texture.h"
 #include "gameplay/visual/WaterRendering.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Globals.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ struct WaterTest : ::testing::Test {
     water = world.CreateGameObject("Sea")->AddComponent<WaterRendering>();
   }
   ~WaterTest() override {
-    eng::QualitySettings::Reset();
+    test::ResetGlobals();
     eng::ShaderGlobals::Clear();
   }
   eng::NullRenderer& Null() { return dynamic_cast<eng::NullRenderer&>(render.GetRenderer()); }

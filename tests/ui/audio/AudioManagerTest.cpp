@@ -16,6 +16,7 @@
 #include "tests/support/TestSupport.h"
 #include "ui/audio/AudioManager.h"
 #include "ui/buttons/ButtonActions.h"
+#include "tests/support/Globals.h"
 
 namespace {
 using eSound = cAudioManager::eSound;
@@ -40,10 +41,7 @@ struct AudioRig {
 
   explicit AudioRig(const std::function<void(cAudioManager&)>& setup = {}) {
     eng::Assets::SetRoot(test::AssetsDir());
-    Main::Reset();
-    cRunServices::Reset();
-    cButtonActions::Reset();
-    eng::AudioListener::Reset();
+    test::ResetGlobals();
     eng::GameObject* go = world.CreateGameObject("AudioManager");
     go->SetActive(false);
     am = go->AddComponent<cAudioManager>();
@@ -64,10 +62,7 @@ struct AudioRig {
     Tick();
   }
   ~AudioRig() {
-    Main::Reset();
-    cRunServices::Reset();
-    cButtonActions::Reset();
-    eng::AudioListener::Reset();
+    test::ResetGlobals();
   }
   void Tick() { world.Tick(kDt); }
   void Run(float seconds) {

@@ -19,6 +19,7 @@
 #include "ui/controls/TextUpdater.h"
 #include "ui/controls/Toggle.h"
 #include "ui/pages/UIManager.h"
+#include "tests/support/Globals.h"
 
 namespace {
 
@@ -27,11 +28,11 @@ using inputtest::InputRig;
 struct ControlsRig : InputRig {
   cUIManager* manager = nullptr;
   ControlsRig() {
-    Main::Reset();
+    test::ResetGlobals();
     manager = world.CreateGameObject("UIManager")->AddComponent<cUIManager>();
     Frame();
   }
-  ~ControlsRig() { Main::Reset(); }
+  ~ControlsRig() { test::ResetGlobals(); }
 
   // A horizontal slider 0..1 over x 100..500 (y 100..160), its handle on a track
   // that is the slider's own rectangle.

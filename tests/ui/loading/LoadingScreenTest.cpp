@@ -9,6 +9,7 @@
 #include "engine/services/PublisherSdk.h"
 #include "tests/ui/UiTestRig.h"
 #include "ui/loading/LoadingScreen.h"
+#include "tests/support/Globals.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ struct LoadingRig {
   LoadingRig(const std::filesystem::path& prefs, const char* fixture, bool sdkHeld = false) {
     uitest::ResetStatics();
     cLoadingScreen::ResetStatics();
-    PublisherSdk::Reset();
+    test::ResetGlobals();
     PublisherSdk::SetHeld(sdkHeld);
     PublisherSdk::Initialise();
     eng::Prefs::UseFile(prefs);
@@ -34,7 +35,7 @@ struct LoadingRig {
     screen = world.FindObjectOfType<cLoadingScreen>();
   }
   ~LoadingRig() {
-    PublisherSdk::Reset();
+    test::ResetGlobals();
     cLoadingScreen::ResetStatics();
     eng::Assets::SetRoot(test::AssetsDir());
   }

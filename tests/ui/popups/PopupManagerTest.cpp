@@ -8,6 +8,7 @@
 #include "tests/ui/UiTestRig.h"
 #include "ui/popups/PopupManager.h"
 #include "ui/popups/UIBackButtonManager.h"
+#include "tests/support/Globals.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ struct BackRig {
   int raised = 0;
   BackRig() {
     uitest::ResetStatics();
-    eng::Input::Reset();
+    test::ResetGlobals();
     cUIBackButtonManager::OnBackButtonPressed.Clear();
     back = world.CreateGameObject("Back")->AddComponent<cUIBackButtonManager>();
     cUIBackButtonManager::OnBackButtonPressed.Subscribe([this] { ++raised; });

@@ -21,6 +21,7 @@
 #include "engine/render/Renderer.h"
 #include "tests/support/TestSupport.h"
 #include "tests/ui/render/ReferenceImage.h"
+#include "tests/support/Globals.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ struct SamplePage {
   eng::EventSystem* events = nullptr;
 
   explicit SamplePage(const char* templatePath = "templates/ui/SamplePage.json") {
-    eng::Time::Reset();
+    test::ResetGlobals();
     eng::Assets::SetRoot(test::AssetsDir());
     eng::Canvas::SetScreenSize(kScreen);
     root = world.CreateGameObjectWith<eng::RectTransform>("UI");

@@ -12,6 +12,7 @@
 #include "ui/controls/Localisation.h"
 #include "ui/screen/GetUIReferenceRes.h"
 #include "ui/screens/settings/RestoreService.h"
+#include "tests/support/Globals.h"
 
 namespace settingstest {
 
@@ -27,7 +28,7 @@ struct PagesRig {
 
   explicit PagesRig(glm::ivec2 screen = {1080, 1920}) {
     uitest::ResetStatics();
-    cRestoreService::Reset();
+    test::ResetGlobals();
     eng::Prefs::UseFile(dir / "prefs.json");
     eng::Prefs::DeleteAll();
     eng::Assets::SetRoot(test::AssetsDir());
@@ -56,7 +57,7 @@ struct PagesRig {
     Tick();
   }
   ~PagesRig() {
-    cRestoreService::Reset();
+    test::ResetGlobals();
     eng::Canvas::ResetScreenSize();
     eng::Time::SetTimeScale(1.0f);
   }

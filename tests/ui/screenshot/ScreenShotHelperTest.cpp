@@ -20,6 +20,7 @@
 #include "tests/support/TestSupport.h"
 #include "ui/screenshot/ScreenshotManager.h"
 #include "ui/screenshot/ScreenshotScreen.h"
+#include "tests/support/Globals.h"
 
 using Ventrix::Base::Runtime::LocalisationBridge;
 using Share = cScreenShotHelper::eShare;
@@ -29,7 +30,7 @@ namespace {
 class ScreenShotTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Main::Reset();
+    test::ResetGlobals();
     eng::Application::SetPersistentDataPath(dir.Path());
     eng::Canvas::SetScreenSize({90, 160});
     world.AddSystem(&render);
@@ -60,8 +61,7 @@ class ScreenShotTest : public ::testing::Test {
     world.Tick(1.0f / 60.0f);
   }
   void TearDown() override {
-    LocalisationBridge::Reset();
-    Main::Reset();
+    test::ResetGlobals();
     eng::Canvas::ResetScreenSize();
   }
   // The passes drawn into the screenshot target in the last frame.

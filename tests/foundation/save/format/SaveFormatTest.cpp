@@ -1,6 +1,7 @@
 #include "foundation/save/format/SaveFormat.h"
 
 #include <gtest/gtest.h>
+#include <fmt/format.h>
 
 #include <openssl/evp.h>
 
@@ -12,7 +13,6 @@
 #include "foundation/runtime/VentrixMain.h"
 #include "foundation/save/format/Crc32.h"
 #include "foundation/save/format/Nrbf.h"
-#include "foundation/save/format/RandomNumberGenerator.h"
 #include "foundation/save/format/StreamEncryption.h"
 #include "foundation/save/records/SaveDataPlayer.h"
 #include "foundation/save/records/SaveDataStats.h"
@@ -63,22 +63,13 @@ std::vector<uint8_t> Replace(std::vector<uint8_t> b, std::string_view from, std:
 
 }  // namespace
 
-TEST(SaveHelpers, ChecksumAndGeneratorMatchTheirReferenceValues) {
+TEST(SaveHelpers, ChecksumMatchesItsReferenceValues) {
   Ventrix::Base::Helpers::Crc32 crc;
   EXPECT_EQ(crc.ComputeChecksum(std::string_view("123456789")), 0xCBF43926u);
   EXPECT_EQ(crc.ComputeChecksum(std::span<const uint8_t>()), 0u);
   auto bytes = crc.ComputeChecksumBytes(std::vector<uint8_t>{'1', '2', '3', '4', '5', '6', '7', '8', '9'});
   EXPECT_EQ(bytes, (std::array<uint8_t, 4>{0x26, 0x39, 0xF4, 0xCB}));
 
-  Ventrix::Base::Helpers::RandomNumberGenerator rng(5489);
-  EXPECT_EQ(rng.Random(), 3499211612u);
-  // The 10000th output of the default-seeded generator, the C++ standard's check value.
-  Ventrix::Base::Helpers::RandomNumberGenerator again(5489);
-  uint32_t v = 0;
-  for (int i = 0; i < 10000; ++i) v = again.Random();
-  EXPECT_EQ(v, 4123659995u);
-  again.Reset(5489);
-  EXPECT_EQ(again.Random(), 3499211612u);
 }
 
 TEST(SaveHelpers, KeyTextIsStableBase64OfThirtyTwoBytesPerBundle) {
@@ -92,6 +83,26 @@ TEST(SaveHelpers, KeyTextIsStableBase64OfThirtyTwoBytesPerBundle) {
   EXPECT_NE(one, two);
   EXPECT_EQ(one.size(), 44u);
   EXPECT_EQ(VentrixMain::GetEncryptionKey().size(), 32u);
+  VentrixMain::SetUniqueGameIDFor(eng::Application::BundleIdentifier());
+}
+
+// Every encrypted save on a player's disk was written with these bytes: the
+// low bytes of the first 32 MT19937 outputs seeded with the CRC-32 of the id.
+TEST(SaveHelpers, KeyBytesArePinnedPerBundle) {
+  using Ventrix::Base::Runtime::VentrixMain;
+  const struct {
+    const char* bundle;
+    const char* keyHex;
+  } cases[] = {
+      {"com.example.one", "fbbdf7a8c09f8fd07afd7102142cfcc9967c6a1c72b9b0dce5a109342b87fdcd"},
+      {"com.quorvin.crowdgame", "9b619b3ce37d3424027e8f839303964d1602ad16887fbea2bcf1e6208db62c75"},
+  };
+  for (const auto& c : cases) {
+    VentrixMain::SetUniqueGameIDFor(c.bundle);
+    std::string hex;
+    for (uint8_t b : VentrixMain::GetEncryptionKey()) hex += fmt::format("{:02x}", b);
+    EXPECT_EQ(hex, c.keyHex) << c.bundle;
+  }
   VentrixMain::SetUniqueGameIDFor(eng::Application::BundleIdentifier());
 }
 

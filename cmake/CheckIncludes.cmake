@@ -1,0 +1,130 @@
+# Checks every quoted #include of the rooms, the app and the tests against the
+# room order of the top-level CMakeLists.txt: a room may include its own files
+# and those of the rooms it stands on (the list after it), never a room above it
+# or beside it. The link would catch most of these late, and only for functions
+# that are called; this says which line it is.
+#
+#   cmake -DSOURCE_DIR=<repo> -P cmake/CheckIncludes.cmake
+#
+# app/ (and the test folders that link like it: tests/support, folders with a
+# CMakeLists.txt of their own) may include every room; tests/<dir> may include
+# what its test executable links (crowd_room_tests in tests/CMakeLists.txt) and
+# tests/ itself.
+
+cmake_minimum_required(VERSION 3.25)
+
+function(parse_calls file command out_names)
+  file(STRINGS ${file} calls REGEX "^${command}\\(")
+  set(names "")
+  foreach(c ${calls})
+    string(REGEX REPLACE "^${command}\\(([^)]*)\\).*$" "\\1" args "${c}")
+    separate_arguments(args UNIX_COMMAND "${args}")
+    list(POP_FRONT args name dir)
+    list(APPEND names ${name})
+    set(DIR_${name} ${dir} PARENT_SCOPE)
+    set(USES_${name} ${args} PARENT_SCOPE)
+  endforeach()
+  set(${out_names} ${names} PARENT_SCOPE)
+endfunction()
+
+parse_calls(${SOURCE_DIR}/CMakeLists.txt crowd_room rooms)
+parse_calls(${SOURCE_DIR}/tests/CMakeLists.txt crowd_room_tests test_targets)
+if(NOT rooms)
+  message(FATAL_ERROR "no crowd_room() calls found in ${SOURCE_DIR}/CMakeLists.txt")
+endif()
+
+# Each room's own room and every room below it, as the build links them.
+include(${CMAKE_CURRENT_LIST_DIR}/Rooms.cmake)
+foreach(r ${rooms})
+  set_property(GLOBAL PROPERTY CROWD_ROOM_DEPS_${r} ${USES_${r}})
+endforeach()
+foreach(r ${rooms})
+  _crowd_closure(REACH_${r} ${r})
+endforeach()
+
+# The room a repository path belongs to: the longest room folder that holds it.
+function(room_of path out)
+  set(best "")
+  set(best_len 0)
+  foreach(r ${rooms})
+    set(d "${DIR_${r}}/")
+    string(LENGTH "${d}" n)
+    string(SUBSTRING "${path}" 0 ${n} head)
+    if(head STREQUAL d AND n GREATER best_len)
+      set(best ${r})
+      set(best_len ${n})
+    endif()
+  endforeach()
+  set(${out} "${best}" PARENT_SCOPE)
+endfunction()
+
+set(violations 0)
+set(checked 0)
+# check(<folder> <what may be included: rooms> <extra allowed prefixes>)
+function(check_folder folder allowed prefixes)
+  file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp")
+  # A test folder with a CMakeLists.txt of its own links what it says there (an
+  # interop peer, say), as the app does: it is checked like the app.
+  if(folder MATCHES "^tests/")
+    file(GLOB_RECURSE own_lists RELATIVE ${SOURCE_DIR} "${SOURCE_DIR}/${folder}/*/CMakeLists.txt")
+    foreach(l ${own_lists})
+      get_filename_component(d ${l} DIRECTORY)
+      list(FILTER files EXCLUDE REGEX "^${d}/")
+    endforeach()
+  endif()
+  set(count ${checked})
+  set(bad ${violations})
+  foreach(f ${files})
+    math(EXPR count "${count} + 1")
+    file(STRINGS ${SOURCE_DIR}/${f} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(inc ${includes})
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" target "${inc}")
+      if(NOT EXISTS ${SOURCE_DIR}/${target})
+        continue()  # beside the file, or not ours
+      endif()
+      set(ok FALSE)
+      foreach(p ${prefixes})
+        string(LENGTH "${p}" n)
+        string(SUBSTRING "${target}" 0 ${n} head)
+        if(head STREQUAL p)
+          set(ok TRUE)
+        endif()
+      endforeach()
+      if(NOT ok)
+        room_of(${target} to)
+        if(to STREQUAL "" OR to IN_LIST allowed)
+          set(ok TRUE)
+        endif()
+      endif()
+      if(NOT ok)
+        message(STATUS "${f}: includes ${target} (${to}), which is not among its rooms: ${allowed}")
+        math(EXPR bad "${bad} + 1")
+      endif()
+    endforeach()
+  endforeach()
+  set(checked ${count} PARENT_SCOPE)
+  set(violations ${bad} PARENT_SCOPE)
+endfunction()
+
+foreach(r ${rooms})
+  check_folder(${DIR_${r}} "${REACH_${r}}" "")
+endforeach()
+check_folder(app "${rooms}" "app/")
+check_folder(tests/support "${rooms}" "tests/")
+file(GLOB_RECURSE own_lists RELATIVE ${SOURCE_DIR} "${SOURCE_DIR}/tests/*/*/CMakeLists.txt")
+foreach(l ${own_lists})
+  get_filename_component(d ${l} DIRECTORY)
+  check_folder(${d} "${rooms}" "tests/")
+endforeach()
+foreach(t ${test_targets})
+  set(reach "")
+  foreach(r ${USES_${t}})
+    list(APPEND reach ${REACH_${r}})
+  endforeach()
+  check_folder(tests/${DIR_${t}} "${reach}" "tests/")
+endforeach()
+
+message(STATUS "${checked} files checked, ${violations} includes against the room order")
+if(violations GREATER 0)
+  message(FATAL_ERROR "${violations} includes against the room order (see above)")
+endif()
