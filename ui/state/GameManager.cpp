@@ -239,12 +239,19 @@ void cGameManager::OnRemoveAdsStoreEvent(eRemoveAdsEvent eventType) {
 // ============================================================== per frame
 
 void cGameManager::OnApplicationPause(bool paused) {
-  if (!paused || m_State != eState::PLAYING) return;
-  // With the time already stopped (the pause page, the countdown back from it)
-  // the player comes back to what they left.
-  const cPrototypeGameManager* run = Main::PrototypeGameManager.Get();
-  if (!run || run->GetState() != cPrototypeGameManager::eState::GAMEPLAY || eng::Time::TimeScale() <= 0.0f) return;
-  cButton::RunAction(eButton::GAMEPLAY_PAUSE, nullptr);
+  // The pause page is opened when the app comes back, not when it goes: an app that
+  // goes away to be closed (the pause before a quit) has no page to open.
+  if (paused) {
+    // With the time already stopped (the pause page, the countdown back from it)
+    // the player comes back to what they left.
+    const cPrototypeGameManager* run = Main::PrototypeGameManager.Get();
+    m_PauseOnReturn = m_State == eState::PLAYING && run &&
+                      run->GetState() == cPrototypeGameManager::eState::GAMEPLAY && eng::Time::TimeScale() > 0.0f;
+    return;
+  }
+  if (!m_PauseOnReturn) return;
+  m_PauseOnReturn = false;
+  if (m_State == eState::PLAYING) cButton::RunAction(eButton::GAMEPLAY_PAUSE, nullptr);
 }
 
 void cGameManager::Update() {

@@ -91,6 +91,7 @@ class cGameManager : public eng::Component {
   eCleanup m_Cleanup = eCleanup::DONE;
   bool m_ReturningFromGame = false;
   bool m_WaitingForPools = false;  // started; PLAYING once the pools are full
+  bool m_PauseOnReturn = false;    // the app went away during play
 
   // ---- operations
   // Enters a state: leaves PAUSED / STORE (their pages hide), then the entry
