@@ -32,6 +32,7 @@
 #include "engine/platform/BackgroundWriter.h"
 #include "engine/platform/Prefs.h"
 #include "engine/services/PublisherSdk.h"
+#include "engine/services/PurchaseSheet.h"
 #include "commerce/store/QuorStoreMonitors.h"
 #include "commerce/store/StoreScreen.h"
 #include "foundation/Main.h"
@@ -147,6 +148,8 @@ bool App::Setup() {
     devtools::Bar().OpenMenuBar(m_options.debugBar == "Console" ? eModes::Console
                                 : m_options.debugBar == "History" ? eModes::History : eModes::FPS_Graph);
   eng::services::PublisherSdk::Initialise();
+  // Real-money purchases ask the player on the purchase service's own sheet.
+  eng::purchasing::PurchaseSheet::Install();
   // The loading scene shows its progress bar and brings in the main scene; an
   // assets folder without one starts in the main scene.
   if (!m_options.scene.empty()) {

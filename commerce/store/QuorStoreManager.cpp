@@ -8,6 +8,8 @@
 #include "engine/core/Reflection.h"
 #include "foundation/Main.h"
 #include "foundation/app/QuorApp.h"
+#include "foundation/config/GameplayConfiguration.h"
+#include "foundation/save/SaveDataManager.h"
 #include "foundation/runtime/LocalisationBridge.h"
 #include "ui/pages/UIManager.h"
 #include "ui/buttons/ButtonActions.h"
@@ -126,9 +128,17 @@ void cQuorStoreManager::Start() {
       [this](const std::string& id, const std::string& sid, int64_t amount, bool restored, bool isVirtual) {
         onItemPurchased(id, sid, amount, restored, isVirtual);
       });
+  // The starting coins, once per save (the dealer's "_starting" entry counts
+  // them). Set once the save is loaded and, being asked after every Awake, after
+  // Cash is bound to its record, which would otherwise replace the grant.
+  m_StartingCoinsToken = cSaveDataManager::BindWhenLoaded([] {
+    if (Main::Coins && Main::Config) Main::Coins->SetStartingAmount(Main::Config->m_nInitialCoins);
+  });
 }
 
 void cQuorStoreManager::OnDestroy() {
+  if (m_StartingCoinsToken) cSaveDataManager::OnGameDataLoaded.Unsubscribe(m_StartingCoinsToken);
+  m_StartingCoinsToken = 0;
   if (m_CompletedToken) cQuorStore::OnStorePurchaseCompleted.Unsubscribe(m_CompletedToken);
   m_CompletedToken = 0;
   if (Main::InAppPurchasing && m_MonitorToken) Main::InAppPurchasing->Unsubscribe(m_MonitorToken);

@@ -11,6 +11,7 @@
 #include "engine/core/Reflection.h"
 #include "foundation/Main.h"
 #include "foundation/save/SaveDataManager.h"
+#include "foundation/save/records/SaveDataPlayer.h"
 #include "gameplay/resources/ResourceManager.h"
 
 ENG_COMPONENT(cSaveDataComponent_QuorStore);
@@ -179,6 +180,28 @@ void cSaveDataComponent_QuorStore::Awake() {
         cash->Remove(amount == std::numeric_limits<int64_t>::min() ? std::numeric_limits<int64_t>::max() : -amount);
       return cash->Balance();
     };
+    // Cash's record sits in the player record's resource list; the grants join it
+    // there as records of their own, which the file format already carries.
+    CoinsBalance.granted = [](const std::string& tx) {
+      const cSaveDataPlayer* player = Main::SaveDataPlayer();
+      return player && player->GetResource(kGrantedPrefix + tx) != nullptr;
+    };
+    CoinsBalance.recordGranted = [](const std::string& tx, int64_t amount) {
+      cSaveDataPlayer* player = Main::SaveDataPlayer();
+      if (!player) return;
+      auto& list = player->m_Resources;
+      size_t kept = 0;
+      for (const auto& r : list) kept += r && r->m_SaveDataID && r->m_SaveDataID->rfind(kGrantedPrefix, 0) == 0;
+      for (auto it = list.begin(); kept >= kMaxGrantedTransactions && it != list.end();) {
+        if (*it && (*it)->m_SaveDataID && (*it)->m_SaveDataID->rfind(kGrantedPrefix, 0) == 0) {
+          it = list.erase(it);
+          --kept;
+        } else {
+          ++it;
+        }
+      }
+      player->AddResource(std::make_shared<cSaveDataResource>(kGrantedPrefix + tx, static_cast<float>(amount)));
+    };
   }
 }
 
@@ -290,6 +313,28 @@ int64_t cSaveDataComponent_QuorStore::AddCurrencyDelayed(const std::string& strC
   const int64_t balance = ChangeBalance(strCurrency, nAmount);
   StartRoutine(RaiseBalanceLater(strCurrency, nAmount, fDelay));
   return balance;
+}
+
+bool cSaveDataComponent_QuorStore::HasGrantedTransaction(const std::string& transactionId) const {
+  if (CoinsBalance.Set() && CoinsBalance.granted && CoinsBalance.granted(transactionId)) return true;
+  return GetRecord()->GetPurchaseCount(kGrantedPrefix + transactionId) != 0;
+}
+
+void cSaveDataComponent_QuorStore::RecordGrantedTransaction(const std::string& transactionId, const std::string& currency,
+                                                            int64_t amount) {
+  if (IsCoins(currency) && CoinsBalance.Set() && CoinsBalance.recordGranted) {
+    CoinsBalance.recordGranted(transactionId, amount);
+    return;
+  }
+  auto& inventory = GetRecord()->m_QuorStoreInventory;
+  size_t kept = 0;
+  std::vector<std::string> granted;
+  for (const auto& [key, count] : inventory)
+    if (key.rfind(kGrantedPrefix, 0) == 0) granted.push_back(key);
+  kept = granted.size();
+  // Ids carry their counter first, so the text order is about the order of purchase.
+  for (size_t i = 0; kept >= kMaxGrantedTransactions && i < granted.size(); ++i, --kept) inventory.erase(granted[i]);
+  inventory[kGrantedPrefix + transactionId] = 1;
 }
 
 void cSaveDataComponent_QuorStore::AddPendingPurchase(const std::string& strID) { GetRecord()->AddPendingPurchase(strID); }

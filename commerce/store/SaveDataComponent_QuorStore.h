@@ -102,6 +102,10 @@ struct cStoreCoinsBalance {
   std::function<int64_t(int64_t amount)> add;
   // False while the owner is not there (then the record's entry serves).
   std::function<bool()> available;
+  // The purchase-service transactions whose coins the balance holds, kept in the
+  // owner's record next to the balance, so a file on disk holds both or neither.
+  std::function<bool(const std::string& transactionId)> granted;
+  std::function<void(const std::string& transactionId, int64_t amount)> recordGranted;
   bool Set() const { return get && add && (!available || available()); }
 };
 
@@ -139,6 +143,13 @@ class cSaveDataComponent_QuorStore : public tSaveDataComponent<::cSaveDataQuorSt
   int64_t GetCurrency(const std::string& strCurrency) const;
   void AddPendingPurchase(const std::string& strID);
   void RemovePendingPurchase(const std::string& strID);
+  // A currency grant of a purchase-service transaction, recorded in the record
+  // that holds that currency's balance (the coins' owner, else this record's
+  // inventory under "transaction:<id>"). The newest kMaxGrantedTransactions count.
+  static constexpr size_t kMaxGrantedTransactions = 500;
+  static constexpr const char* kGrantedPrefix = "transaction:";
+  bool HasGrantedTransaction(const std::string& transactionId) const;
+  void RecordGrantedTransaction(const std::string& transactionId, const std::string& currency, int64_t amount);
   void RemovePendingPurchaseOrRestore(const std::string& strID, const std::string& storeId, int64_t amount, bool restored,
                                       bool isVirtual);
   // Raises OnCurrencyBalanceChanged for a change of "currency_coins" made by the

@@ -10,6 +10,7 @@
 #include "foundation/config/GameplayConfiguration.h"
 #include "foundation/runtime/LocalisationBridge.h"
 #include "gameplay/input/InputManager.h"
+#include "ui/screens/settings/RestoringPurchaseScreen.h"
 
 ENG_COMPONENT(cStoreItemIAP);
 ENG_COMPONENT(cRestorePurchases);
@@ -152,6 +153,9 @@ void cRestorePurchases::StartResorePurchases() {
   if (!f || m_IsRestoring) return;
   ResetInput();
   m_IsRestoring = true;
+  // The same page as the settings page's restore button: the player sees the
+  // restore run and how it ended.
+  if (cRestoringPurchaseScreen* screen = Main::RestoringPurchaseScreen.Get()) screen->ShowRestore();
   f->RestorePurchases();
 }
 

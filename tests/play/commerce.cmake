@@ -86,6 +86,7 @@ elseif(MODE STREQUAL "store_cta")
   file(MAKE_DIRECTORY ${WORK}/data)
   file(READ ${ASSETS}/services/purchase_service.json settings)
   string(JSON settings SET "${settings}" callback_delay_s "0.1")
+  string(JSON settings SET "${settings}" sheet false)
   file(WRITE ${WORK}/data/purchase_service.json "${settings}")
   # Each run ends on the title page, where the badge is seen or not.
   foreach(step "store_cta_none;OFF" "store_cta_buy;ON" "store_cta_seen;OFF")

@@ -1,6 +1,6 @@
 # The store in the real executable, driven by the bot through taps only.
 #   MODE=buy_and_restart  from the title into the store, two small coin packs and
-#                         advert removal bought on their cards; the balance shows 40
+#                         advert removal bought on their cards; the balance shows 45
 #                         and advert removal is owned, and both are there again after
 #                         a restart of the program
 #   MODE=title_remove_ads  advert removal bought from the title's own button: the
@@ -18,11 +18,13 @@ file(MAKE_DIRECTORY ${WORK}/data)
 include(${CMAKE_CURRENT_LIST_DIR}/summary_checks.cmake)
 
 
-# The simulated store answers quickly here; outcomes are all successes.
+# The simulated store answers quickly here; outcomes are all successes, scripted
+# without the purchase sheet.
 function(write_service kill)
   file(READ ${ASSETS}/services/purchase_service.json settings)
   string(JSON settings SET "${settings}" callback_delay_s "0.1")
   string(JSON settings SET "${settings}" kill_before_confirm "${kill}")
+  string(JSON settings SET "${settings}" sheet false)
   file(WRITE ${WORK}/data/purchase_service.json "${settings}")
 endfunction()
 
@@ -33,13 +35,14 @@ if(MODE STREQUAL "buy_and_restart")
     message(FATAL_ERROR "the store script failed with ${rc}\n${err}")
   endif()
   expect("${json}" app_state TITLE_SCREEN)
-  expect("${json}" cash 40)
+  # The 5 starting coins and two packs of 20.
+  expect("${json}" cash 45)
   expect("${json}" no_ads ON)
   run_bot_script(${SCRIPTS}/store_restart.json rc json err)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "the restart failed with ${rc}\n${err}")
   endif()
-  expect("${json}" cash 40)
+  expect("${json}" cash 45)
   expect("${json}" no_ads ON)
 elseif(MODE STREQUAL "title_remove_ads")
   write_service(false)
@@ -66,7 +69,7 @@ elseif(MODE STREQUAL "kill_before_confirm")
     if(NOT rc EQUAL 0)
       message(FATAL_ERROR "round ${round}: the restart failed with ${rc}\n${err}")
     endif()
-    math(EXPR want "${round} * 20")
+    math(EXPR want "5 + ${round} * 20")
     expect("${json}" cash ${want})
     # The transaction the service handed over again is confirmed now.
     file(READ ${WORK}/data/purchase_ledger.json ledger)
