@@ -296,6 +296,7 @@ std::string App::SummaryJson() const {
   cCrowdLeader* leader = cCrowdLeader::PlayerLeader();
   cCrowdMovement* crowd = leader ? leader->GetComponent<cCrowdMovement>() : nullptr;
   j["crowd"] = crowd ? nlohmann::ordered_json(crowd->CrowdValue()) : nlohmann::ordered_json(nullptr);
+  j["leader_speed"] = leader ? nlohmann::ordered_json(leader->CharacterSpeed()) : nlohmann::ordered_json(nullptr);
   if (m_bot) {
     j["levels_won"] = m_bot->LevelsWon();
     j["levels_lost"] = m_bot->LevelsLost();

@@ -19,6 +19,9 @@
 #   MODE=restore         advert removal bought, the store file lost: a restore from the
 #                         settings page gives it back, and so does one from the shop's
 #                         restore button, which shows the restore page
+#   MODE=upgrades        a Speed step and a Time step bought on the upgrade page: the
+#                         next run's leader is 5% faster and the first level's timer
+#                         shows its 90 s plus 5
 # A folder of this run's own: two runs at once share nothing.
 string(RANDOM LENGTH 12 run)
 set(WORK "${WORK}-${run}")
@@ -154,5 +157,18 @@ elseif(MODE STREQUAL "restore")
     run_ok(${script})
     expect("${json}" no_ads ON)
   endforeach()
+elseif(MODE STREQUAL "upgrades")
+  write_service(false)
+  run_ok(store_restart.json)
+  string(JSON base GET "${json}" leader_speed)
+  run_ok(upgrades_buy.json)
+  # 5 + 95 coins, less 15 for Speed and 25 for Time.
+  expect("${json}" cash 60)
+  run_ok(upgrades_play.json)
+  string(JSON faster GET "${json}" leader_speed)
+  # The first level's leader runs at 5 m/s.
+  if(NOT base EQUAL 5 OR NOT faster EQUAL 5.25)
+    message(FATAL_ERROR "the leader runs at ${faster} after a Speed step of 5%, ${base} before")
+  endif()
 endif()
 file(REMOVE_RECURSE ${WORK})
