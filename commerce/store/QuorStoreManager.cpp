@@ -2,10 +2,12 @@
 
 #include <fmt/format.h>
 
+#include "commerce/store/PurchaseMessage.h"
 #include "commerce/store/QuorStoreCatalog.h"
 #include "commerce/store/SaveDataComponent_QuorStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/World.h"
 #include "foundation/Main.h"
 #include "foundation/app/QuorApp.h"
 #include "foundation/config/GameplayConfiguration.h"
@@ -216,7 +218,15 @@ void cQuorStoreManager::ProcessPurchase(bool success, const std::string& itemId)
   else if (itemId == m_PurchaseItem.m_ItemID) SucceedPurchase();
 }
 
-void cQuorStoreManager::onItemPurchased(const std::string& id, const std::string&, int64_t, bool restored, bool) {
+void cQuorStoreManager::onItemPurchased(const std::string& id, const std::string&, int64_t amount, bool restored, bool isVirtual) {
+  if (!restored)
+    if (eng::World* world = eng::World::CurrentOrNull()) {
+      const cQuorStore* store = Main::QuorStore.Get();
+      const cQuorStoreItem* item = store ? store->GetStoreItem(id) : nullptr;
+      // A virtual item's currency is its price; a pack's is what it gives.
+      const bool coins = !isVirtual && item && item->m_Currency && *item->m_Currency == cQuorStoreCatalog::CURRENCY_COINS;
+      cPurchaseMessage::Show(*world, cPurchaseMessage::Text(GetItemName(id, true), coins ? amount : 0));
+    }
   if (restored) {
     OnItemRestorePurchase.Raise(id);
     // A restored delivery of the very item in flight is its completion: left
