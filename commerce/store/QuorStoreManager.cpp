@@ -121,6 +121,11 @@ void cQuorStoreManager::Start() {
     if (cGameManager* gm = Main::GameManager.Get()) gm->OnRemoveAdsStoreEvent(static_cast<cGameManager::eRemoveAdsEvent>(t));
     cAdvertRemovalLink::Changed.Raise(t != cSimpleStoreItem::EventType::NEWLY_LOST);
   });
+  // Leaving the looks page while a real-money purchase runs would leave its
+  // answer to a page that is gone: the press is dropped, with no feedback.
+  cButtonActions::RegisterGate(eButton::CHARACTER_SELECT_LEAVE, [](cButton*) {
+    return !(Main::InAppPurchasing && !Main::InAppPurchasing->KnownToBeInProgress().empty());
+  });
   // The title's remove-adverts button sells advert removal.
   cButtonActions::Register(eButton::ADS_REMOVE, [](cButton*) {
     if (cQuorStoreManager* store = Main::QuorStoreManager.Get())
@@ -149,6 +154,7 @@ void cQuorStoreManager::OnDestroy() {
   m_NoAdsToken = 0;
   cAdvertRemovalLink::owned = nullptr;
   cButtonActions::Unregister(eButton::ADS_REMOVE);
+  cButtonActions::UnregisterGate(eButton::CHARACTER_SELECT_LEAVE);
   m_EventHandler.reset();
   // The record outlives the scene; its call-backs point into it.
   m_PurchaseItem.ResetToDefault();
