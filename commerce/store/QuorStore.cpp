@@ -100,6 +100,7 @@ void cQuorStore::OnInitialized(purchasing::IStoreController& controller, purchas
       if (cQuorStore* s = self.Get()) s->OnDeferred(p);
     });
   }
+  m_Journal->Load();  // a damaged file is reported now, not at the first delivery
   UpdatePurchases();
   if (cQuorStoreManager* m = Main::QuorStoreManager.Get()) m->m_QuorStoreInitialised = true;
   OnStoreInitialised.Raise(m_Controller->products().all());

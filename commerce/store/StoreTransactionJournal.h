@@ -18,10 +18,11 @@ class cStoreTransactionJournal {
   explicit cStoreTransactionJournal(std::filesystem::path file = {});
 
   bool Contains(const std::string& transactionId);
+  // Reads the file now (once), so a damaged one is reported at start.
+  void Load();
   const std::filesystem::path& File() const { return m_file; }
 
  private:
-  void Load();
   std::filesystem::path m_file;
   std::deque<std::string> m_ids;
   bool m_loaded = false;

@@ -22,6 +22,9 @@
 #   MODE=upgrades        a Speed step and a Time step bought on the upgrade page: the
 #                         next run's leader is 5% faster and the first level's timer
 #                         shows its 90 s plus 5
+#   MODE=bad_files       a damaged ledger, transaction journal and data-folder service
+#                         settings each give one clear error line; the game starts and
+#                         the coins bought are there once
 # A folder of this run's own: two runs at once share nothing.
 string(RANDOM LENGTH 12 run)
 set(WORK "${WORK}-${run}")
@@ -170,5 +173,25 @@ elseif(MODE STREQUAL "upgrades")
   if(NOT base EQUAL 5 OR NOT faster EQUAL 5.25)
     message(FATAL_ERROR "the leader runs at ${faster} after a Speed step of 5%, ${base} before")
   endif()
+elseif(MODE STREQUAL "bad_files")
+  write_service(false)
+  run_ok(store_buy_one_pack.json)
+  expect("${json}" cash 25)
+  file(WRITE ${WORK}/data/store_transactions.json "[\"not\", the journal")
+  foreach(case "purchase_ledger.json;Purchase ledger [^\n]*purchase_ledger.json is unreadable"
+               "store_transactions.json;Store transaction journal [^\n]*store_transactions.json is unreadable"
+               "purchase_service.json;Purchase service settings [^\n]*purchase_service.json [^\n]*no products are offered")
+    list(GET case 0 name)
+    list(GET case 1 line)
+    if(NOT name STREQUAL "store_transactions.json")
+      file(WRITE ${WORK}/data/${name} "{ torn")
+    endif()
+    run_ok(store_restart.json)
+    if(NOT err MATCHES "${line}")
+      message(FATAL_ERROR "a damaged ${name} should be reported:\n${err}")
+    endif()
+    expect("${json}" cash 25)
+    expect("${json}" app_state PLAYING)
+  endforeach()
 endif()
 file(REMOVE_RECURSE ${WORK})
