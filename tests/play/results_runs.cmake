@@ -61,7 +61,7 @@ elseif(MODE STREQUAL "no_cash")
   run_script(${SCRIPTS}/results_no_cash.json json)
   expect("${json}" levels_won 1)
   expect("${json}" levels_lost 1)
-  expect("${json}" cash 10)  # 5 to start, 20 won, 15 paid for the upgrade, nothing for the refused extra time
+  expect("${json}" cash 0)  # 5 to start, 20 won, 25 paid for the Time upgrade, nothing for the refused extra time
   expect("${json}" run_state GAMEPLAY)
   progression_has("${json}" "Start:Level_02_ExtraTime" bought)
   if(bought)

@@ -10,7 +10,6 @@
 
 namespace {
 
-using EventType = cCurrencyDealer::EventType;
 constexpr int kOpening = 0, kUpdated = 1;
 
 TEST(BalanceDisplays, TheCoinTextFollowsTheDealerAndHoldsBackADelayedChange) {
