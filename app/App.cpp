@@ -33,6 +33,7 @@
 #include "engine/platform/BackgroundWriter.h"
 #include "engine/platform/Prefs.h"
 #include "engine/services/PublisherSdk.h"
+#include "engine/services/PurchaseSheet.h"
 #include "commerce/store/QuorStoreMonitors.h"
 #include "commerce/store/StoreScreen.h"
 #include "foundation/Main.h"
@@ -152,6 +153,8 @@ bool App::Setup() {
     devtools::Bar().OpenMenuBar(m_options.debugBar == "Console" ? eModes::Console
                                 : m_options.debugBar == "History" ? eModes::History : eModes::FPS_Graph);
   eng::services::PublisherSdk::Initialise();
+  // Real-money purchases ask the player on the purchase service's own sheet.
+  eng::purchasing::PurchaseSheet::Install();
   // The loading scene shows its progress bar and brings in the main scene; an
   // assets folder without one starts in the main scene.
   if (!m_options.scene.empty()) {
@@ -295,6 +298,7 @@ std::string App::SummaryJson() const {
   cCrowdLeader* leader = cCrowdLeader::PlayerLeader();
   cCrowdMovement* crowd = leader ? leader->GetComponent<cCrowdMovement>() : nullptr;
   j["crowd"] = crowd ? nlohmann::ordered_json(crowd->CrowdValue()) : nlohmann::ordered_json(nullptr);
+  j["leader_speed"] = leader ? nlohmann::ordered_json(leader->CharacterSpeed()) : nlohmann::ordered_json(nullptr);
   if (m_bot) {
     j["levels_won"] = m_bot->LevelsWon();
     j["levels_lost"] = m_bot->LevelsLost();

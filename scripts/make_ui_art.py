@@ -294,6 +294,26 @@ def character(name, body, head, feature):
         _ = b
     c.save("icons/" + name + ".png")
 
+def upgrade_icons():
+    # Speed: a lightning bolt on an orange disc.
+    c = Canvas(128, 128)
+    c.fill(disc(64, 68, 58), hex_colour("#C2410C"))
+    c.fill(disc(64, 62, 58), hex_colour("#F97316"))
+    bolt = polygon([(74, 10), (34, 70), (60, 70), (50, 116), (94, 52), (67, 52), (82, 10)])
+    c.fill(bolt, hex_colour("#FFF3C4"))
+    c.fill(ellipse(42, 36, 10, 6), (255, 255, 255, 90))
+    c.save("icons/UpgradeSpeed.png")
+    # Time: a clock face with a plus badge on a blue disc.
+    c = Canvas(128, 128)
+    c.fill(disc(64, 68, 58), hex_colour("#1D4ED8"))
+    c.fill(disc(64, 62, 58), hex_colour("#3B82F6"))
+    c.fill(disc(58, 66, 38), (255, 255, 255, 255))
+    c.fill(disc(58, 66, 30), hex_colour("#1E3A8A"))
+    c.fill(union(segment(58, 66, 58, 44, 7), segment(58, 66, 74, 74, 7)), (255, 255, 255, 255))
+    c.fill(disc(94, 34, 20), hex_colour("#22C55E"))
+    c.fill(union(segment(94, 24, 94, 44, 7), segment(84, 34, 104, 34, 7)), (255, 255, 255, 255))
+    c.save("icons/UpgradeTime.png")
+
 
 def app_icon():
     """The window's and the desktop menu's icon: a crowd on its island, seen from above."""
@@ -327,6 +347,7 @@ def main():
     timer()
     keyboard_icons()
     lock()
+    upgrade_icons()
     character("Monkey", "#8B5A2B", "#D9A066", "monkey")
     character("Gorilla", "#FFC107", "#FFE082", "gorilla")
     character("Flamingo", "#FF7BAC", "#FF9EC4", "flamingo")

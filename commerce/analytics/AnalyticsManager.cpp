@@ -56,8 +56,9 @@ void cAnalyticsManager::Start() {
   m_VideoShownToken = Ventrix::CrossPromo::cCrossPromoVideoPlayer::VideoShown.Subscribe(
       [this](const std::string& video, const std::string& location) { LogCrossPromoVideoShown(video, location); });
   m_PurchaseToken = cQuorStore::OnStorePurchaseCompleted.Subscribe(
-      [this](const std::string& id, const std::string& storeId, int64_t amount, bool restored, bool realIAP) {
-        onMarketPurchase(id, storeId, static_cast<int>(amount), restored, realIAP);
+      [this](const std::string& id, const std::string& storeId, int64_t amount, bool restored, bool isVirtual) {
+        // The event's last flag says "virtual" (paid in game currency).
+        onMarketPurchase(id, storeId, static_cast<int>(amount), restored, !isVirtual);
       });
   m_FailedToken = cQuorStore::OnStorePurchaseFailed.Subscribe(
       [this](const std::string& id, eng::purchasing::PurchaseFailureReason) { onFailedMarketPurchase(id, ""); });

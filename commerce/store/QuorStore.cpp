@@ -100,6 +100,7 @@ void cQuorStore::OnInitialized(purchasing::IStoreController& controller, purchas
       if (cQuorStore* s = self.Get()) s->OnDeferred(p);
     });
   }
+  m_Journal->Load();  // a damaged file is reported now, not at the first delivery
   UpdatePurchases();
   if (cQuorStoreManager* m = Main::QuorStoreManager.Get()) m->m_QuorStoreInitialised = true;
   OnStoreInitialised.Raise(m_Controller->products().all());
@@ -222,25 +223,32 @@ void cQuorStore::VirtualCompletion(const std::string& productId, int32_t step) {
   }
   m_PurchaseInProgress = false;
   OnStorePurchaseCompleted.Raise(productId, productId, 1, false, true);
-  SaveAfterPurchase(true);
+  const bool coinsElsewhere = cSaveDataComponent_QuorStore::CoinsBalance.Set();
+  cSaveDataManager* mgr = Main::SaveDataManager.Get();
+  SaveAfterPurchase(coinsElsewhere && !(mgr && mgr->m_SaveGameOnPurchaseEvent));
 }
 
-void cQuorStore::SaveAfterPurchase(bool changedCoins) {
+bool cQuorStore::SaveAfterPurchase(bool fullSave) {
   cSaveDataManager* mgr = Main::SaveDataManager.Get();
   cSaveDataComponent_QuorStore* save = StoreSave();
-  if (!mgr || !save) return;
+  if (!mgr || !save) return false;
+  // Any failure reported while the saves of this purchase are written counts: a
+  // failed earlier save may be the one holding this grant.
+  bool failed = false;
+  const eng::EventToken token =
+      cSaveDataManager::OnGameDataSaveFailed.Subscribe([&failed](const std::string&, const std::string&) { failed = true; });
   try {
-    // Coins live in the player's record once the game's balance is plugged in: a
-    // store-only save would leave them out when the manager does not save on
-    // balance changes itself.
-    if (changedCoins && cSaveDataComponent_QuorStore::CoinsBalance.Set() && !mgr->m_SaveGameOnPurchaseEvent) mgr->SaveGame();
+    if (fullSave) mgr->SaveGame();
     else mgr->SaveGame(save);
     // Saves are written in the background; a purchase is on disk before the
     // service hears its confirmation.
     mgr->FlushSaves();
   } catch (const std::exception& e) {
     eng::Log::Error(fmt::format("Saving after a purchase failed: {}", e.what()));
+    failed = true;
   }
+  cSaveDataManager::OnGameDataSaveFailed.Unsubscribe(token);
+  return !failed;
 }
 
 purchasing::PurchaseProcessingResult cQuorStore::ProcessPurchase(const Product& purchasedProduct) {
@@ -251,45 +259,55 @@ purchasing::PurchaseProcessingResult cQuorStore::ProcessPurchase(const Product& 
 
 eng::Routine cQuorStore::ConfirmPendingPurchaseDeferred(Product product) {
   while (!m_Controller) co_await eng::WaitFrames{1};
-  CompletePurchase(product);
-  // Without a record of the transaction it is left open: the service delivers it
-  // again at the next start instead of the purchase being lost.
-  if (product.transactionID.empty() || m_Journal->Contains(product.transactionID)) m_Controller->ConfirmPendingPurchase(product);
+  if (CompletePurchase(product)) {
+    m_Controller->ConfirmPendingPurchase(product);
+  } else {
+    // Left open, the service delivers it again at the next start, where the
+    // saved files tell whether it was granted.
+    eng::Log::Warning(fmt::format("The purchase of {} ({}) is not on disk; it stays unconfirmed and is delivered again at the next start",
+                                  product.definition.id, product.transactionID.empty() ? "no transaction" : product.transactionID));
+  }
 }
 
-void cQuorStore::CompletePurchase(const Product& product) {
+bool cQuorStore::CompletePurchase(const Product& product) {
   const std::string& id = product.definition.id;
   const std::string& tx = product.transactionID;
-  if (!tx.empty()) {
-    if (m_Journal->Contains(tx)) {
-      eng::Log::Info(fmt::format("Transaction {} of {} was granted before; confirming it only", tx, id));
-      return;
-    }
-    if (!m_Journal->Add(tx)) {
-      OnStorePurchaseFailed.Raise(id, purchasing::PurchaseFailureReason::Unknown);
-      return;
-    }
-  }
   cSaveDataComponent_QuorStore* save = StoreSave();
   if (!save) {
     eng::Log::Error(fmt::format("No store save data to record the purchase of {}", id));
-    return;
+    return false;
+  }
+  auto it = m_StoreItems.find(id);
+  const cQuorStoreItem* item = it == m_StoreItems.end() ? nullptr : &it->second;
+  const bool grantsCurrency = item && item->m_Currency && !item->m_Currency->empty();
+  // The coins live in the player's file when the game's balance is plugged in.
+  const bool coinsElsewhere = grantsCurrency && cSaveDataComponent_QuorStore::CoinsBalance.Set() &&
+                              *item->m_Currency == cQuorStoreCatalog::CURRENCY_COINS;
+  cSaveDataManager* mgr = Main::SaveDataManager.Get();
+  const bool savesOnBalanceChange = mgr && mgr->m_SaveGameOnPurchaseEvent;
+
+  // A currency grant is the one thing a second delivery must not repeat. Owning
+  // an item again changes nothing, so a restored item is always granted.
+  if (grantsCurrency && !tx.empty() && (save->HasGrantedTransaction(tx) || m_Journal->Contains(tx))) {
+    eng::Log::Info(fmt::format("Transaction {} of {} was granted before; confirming it only", tx, id));
+    save->AddPurchase(id, -1);
+    save->RemovePendingPurchase(id);
+    // The record may be this run's only (an earlier save failed): saved again first.
+    return SaveAfterPurchase(coinsElsewhere);
   }
   save->AddPurchase(id, -1);
   const bool pending = save->GetSaveData()->HasPendingPurchase(id);
   int64_t amount = 1;
-  bool isVirtual = false;
-  bool coins = false;
-  if (auto it = m_StoreItems.find(id); it != m_StoreItems.end()) {
-    isVirtual = it->second.m_Virtual;
-    if (it->second.m_Currency && !it->second.m_Currency->empty()) {
-      save->AddCurrency(*it->second.m_Currency, it->second.m_Reward);
-      amount = it->second.m_Reward;
-      coins = true;
-    }
+  const bool isVirtual = item && item->m_Virtual;
+  if (grantsCurrency) {
+    // Recorded before the balance changes: a save the change itself asks for
+    // must already hold the record with the new balance.
+    if (!tx.empty()) save->RecordGrantedTransaction(tx, *item->m_Currency, item->m_Reward);
+    save->AddCurrency(*item->m_Currency, item->m_Reward);
+    amount = item->m_Reward;
   }
   OnStorePurchaseCompleted.Raise(id, product.definition.storeSpecificId, amount, !pending, isVirtual);
-  SaveAfterPurchase(coins);
+  return SaveAfterPurchase(coinsElsewhere && !savesOnBalanceChange);
 }
 
 void cQuorStore::OnPurchaseFailed(const Product& product, const purchasing::PurchaseFailureDescription& failure) {

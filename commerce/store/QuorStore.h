@@ -10,9 +10,12 @@
 // One purchase runs at a time. Virtual purchases (soft currency) complete here,
 // 0.1 s of real time later; real-money purchases go to the purchase service, whose
 // answer is recorded in the store save component, saved, and only then confirmed
-// to the service. A transaction the service delivers again after it was recorded
-// (the game stopped between its save and the confirmation) is confirmed without
-// being granted a second time. Every refused StartPurchase raises
+// to the service; a purchase whose save fails stays unconfirmed, so the service
+// delivers it again at the next start. A currency grant is recorded under its
+// transaction id in the same record as the balance it raised (one file write
+// holds both or neither), so a delivery of a transaction granted before is only
+// confirmed; an owned item is granted again, which changes nothing, so a restore
+// gives it back. Every refused StartPurchase raises
 // OnStorePurchaseFailed, so a caller waiting for the outcome always hears one.
 
 #include <cstdint>
@@ -116,7 +119,8 @@ class cQuorStore : public eng::Component, public purchasing::IStoreListener {
 
  private:
   void InitializeIap();
-  void CompletePurchase(const Product& product);
+  // True when the purchase's grant is on disk (then it may be confirmed).
+  bool CompletePurchase(const Product& product);
   eng::Routine ConfirmPendingPurchaseDeferred(Product product);
   void OnDeferred(const Product& product);
   void OnPromotionalPurchase(const Product& product);
@@ -127,7 +131,8 @@ class cQuorStore : public eng::Component, public purchasing::IStoreListener {
   eng::Routine RunLaterPriv(float delay, RunLaterDelegate d, bool waitForTransitions);
   void Refuse(const std::string& productId, purchasing::PurchaseFailureReason reason);
   void VirtualCompletion(const std::string& productId, int32_t step);
-  void SaveAfterPurchase(bool grantedCoins);
+  // Saves what a purchase changed and waits for the files; false when one failed.
+  bool SaveAfterPurchase(bool fullSave);
   void AddItem(cQuorStoreItem item, bool offer, const std::string& strAppleID, const std::string& strGoogleID);
 
   purchasing::IStoreController* m_Controller = nullptr;

@@ -2,12 +2,16 @@
 
 #include <fmt/format.h>
 
+#include "commerce/store/PurchaseMessage.h"
 #include "commerce/store/QuorStoreCatalog.h"
 #include "commerce/store/SaveDataComponent_QuorStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/World.h"
 #include "foundation/Main.h"
 #include "foundation/app/QuorApp.h"
+#include "foundation/config/GameplayConfiguration.h"
+#include "foundation/save/SaveDataManager.h"
 #include "foundation/runtime/LocalisationBridge.h"
 #include "ui/pages/UIManager.h"
 #include "ui/buttons/ButtonActions.h"
@@ -117,6 +121,11 @@ void cQuorStoreManager::Start() {
     if (cGameManager* gm = Main::GameManager.Get()) gm->OnRemoveAdsStoreEvent(static_cast<cGameManager::eRemoveAdsEvent>(t));
     cAdvertRemovalLink::Changed.Raise(t != cSimpleStoreItem::EventType::NEWLY_LOST);
   });
+  // Leaving the looks page while a real-money purchase runs would leave its
+  // answer to a page that is gone: the press is dropped, with no feedback.
+  cButtonActions::RegisterGate(eButton::CHARACTER_SELECT_LEAVE, [](cButton*) {
+    return !(Main::InAppPurchasing && !Main::InAppPurchasing->KnownToBeInProgress().empty());
+  });
   // The title's remove-adverts button sells advert removal.
   cButtonActions::Register(eButton::ADS_REMOVE, [](cButton*) {
     if (cQuorStoreManager* store = Main::QuorStoreManager.Get())
@@ -126,9 +135,17 @@ void cQuorStoreManager::Start() {
       [this](const std::string& id, const std::string& sid, int64_t amount, bool restored, bool isVirtual) {
         onItemPurchased(id, sid, amount, restored, isVirtual);
       });
+  // The starting coins, once per save (the dealer's "_starting" entry counts
+  // them). Set once the save is loaded and, being asked after every Awake, after
+  // Cash is bound to its record, which would otherwise replace the grant.
+  m_StartingCoinsToken = cSaveDataManager::BindWhenLoaded([] {
+    if (Main::Coins && Main::Config) Main::Coins->SetStartingAmount(Main::Config->m_nInitialCoins);
+  });
 }
 
 void cQuorStoreManager::OnDestroy() {
+  if (m_StartingCoinsToken) cSaveDataManager::OnGameDataLoaded.Unsubscribe(m_StartingCoinsToken);
+  m_StartingCoinsToken = 0;
   if (m_CompletedToken) cQuorStore::OnStorePurchaseCompleted.Unsubscribe(m_CompletedToken);
   m_CompletedToken = 0;
   if (Main::InAppPurchasing && m_MonitorToken) Main::InAppPurchasing->Unsubscribe(m_MonitorToken);
@@ -137,6 +154,7 @@ void cQuorStoreManager::OnDestroy() {
   m_NoAdsToken = 0;
   cAdvertRemovalLink::owned = nullptr;
   cButtonActions::Unregister(eButton::ADS_REMOVE);
+  cButtonActions::UnregisterGate(eButton::CHARACTER_SELECT_LEAVE);
   m_EventHandler.reset();
   // The record outlives the scene; its call-backs point into it.
   m_PurchaseItem.ResetToDefault();
@@ -206,7 +224,15 @@ void cQuorStoreManager::ProcessPurchase(bool success, const std::string& itemId)
   else if (itemId == m_PurchaseItem.m_ItemID) SucceedPurchase();
 }
 
-void cQuorStoreManager::onItemPurchased(const std::string& id, const std::string&, int64_t, bool restored, bool) {
+void cQuorStoreManager::onItemPurchased(const std::string& id, const std::string&, int64_t amount, bool restored, bool isVirtual) {
+  if (!restored)
+    if (eng::World* world = eng::World::CurrentOrNull()) {
+      const cQuorStore* store = Main::QuorStore.Get();
+      const cQuorStoreItem* item = store ? store->GetStoreItem(id) : nullptr;
+      // A virtual item's currency is its price; a pack's is what it gives.
+      const bool coins = !isVirtual && item && item->m_Currency && *item->m_Currency == cQuorStoreCatalog::CURRENCY_COINS;
+      cPurchaseMessage::Show(*world, cPurchaseMessage::Text(GetItemName(id, true), coins ? amount : 0));
+    }
   if (restored) {
     OnItemRestorePurchase.Raise(id);
     // A restored delivery of the very item in flight is its completion: left

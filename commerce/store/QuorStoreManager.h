@@ -150,4 +150,5 @@ class cQuorStoreManager : public eng::Component {
   eng::EventToken m_MonitorToken = 0;
   eng::EventToken m_CompletedToken = 0;
   eng::EventToken m_NoAdsToken = 0;
+  eng::EventToken m_StartingCoinsToken = 0;
 };

@@ -11,6 +11,7 @@
 #include "engine/core/Reflection.h"
 #include "foundation/Main.h"
 #include "foundation/save/SaveDataManager.h"
+#include "foundation/save/records/SaveDataPlayer.h"
 #include "gameplay/resources/ResourceManager.h"
 
 ENG_COMPONENT(cSaveDataComponent_QuorStore);
@@ -26,6 +27,8 @@ int32_t Clamp32(int64_t v) {
   return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 bool IsCoins(const std::string& id) { return id == cQuorStoreCatalog::CURRENCY_COINS; }
+// The dealer's record of the starting coins given (Main::Coins' "_starting" entry).
+bool IsCoinsStarting(const std::string& id) { return id == std::string(cQuorStoreCatalog::CURRENCY_COINS) + "_starting"; }
 }  // namespace
 
 // ---------------------------------------------------------------- record
@@ -179,6 +182,35 @@ void cSaveDataComponent_QuorStore::Awake() {
         cash->Remove(amount == std::numeric_limits<int64_t>::min() ? std::numeric_limits<int64_t>::max() : -amount);
       return cash->Balance();
     };
+    // Cash's record sits in the player record's resource list; these entries join
+    // it there as records of their own, which the file format already carries.
+    CoinsBalance.entry = [](const std::string& key) -> int64_t {
+      const cSaveDataPlayer* player = Main::SaveDataPlayer();
+      const auto r = player ? player->GetResource(key) : nullptr;
+      return r ? cResource::SaturateToInt64(r->m_Value) : 0;
+    };
+    CoinsBalance.setEntry = [](const std::string& key, int64_t value) {
+      cSaveDataPlayer* player = Main::SaveDataPlayer();
+      if (!player) return;
+      if (auto r = player->GetResource(key)) {
+        r->m_Value = static_cast<float>(value);
+        return;
+      }
+      auto& list = player->m_Resources;
+      if (key.rfind(kGrantedPrefix, 0) == 0) {
+        size_t kept = 0;
+        for (const auto& r : list) kept += r && r->m_SaveDataID && r->m_SaveDataID->rfind(kGrantedPrefix, 0) == 0;
+        for (auto it = list.begin(); kept >= kMaxGrantedTransactions && it != list.end();) {
+          if (*it && (*it)->m_SaveDataID && (*it)->m_SaveDataID->rfind(kGrantedPrefix, 0) == 0) {
+            it = list.erase(it);
+            --kept;
+          } else {
+            ++it;
+          }
+        }
+      }
+      player->AddResource(std::make_shared<cSaveDataResource>(key, static_cast<float>(value)));
+    };
   }
 }
 
@@ -256,10 +288,19 @@ std::optional<std::string> cSaveDataComponent_QuorStore::GetCategorySelection(co
 
 int64_t cSaveDataComponent_QuorStore::GetCurrency(const std::string& strCurrency) const {
   if (IsCoins(strCurrency) && CoinsBalance.Set()) return CoinsBalance.get();
+  // Only the entry beside the balance counts: the store file's copy may be from
+  // a save whose player file failed, so its coins never reached the disk.
+  if (IsCoinsStarting(strCurrency) && BalanceKeepsEntries()) return CoinsBalance.entry(strCurrency);
   return GetRecord()->GetCurrency(strCurrency);
 }
 
 int64_t cSaveDataComponent_QuorStore::ChangeBalance(const std::string& strCurrency, int64_t nAmount) {
+  if (IsCoinsStarting(strCurrency) && BalanceKeepsEntries()) {
+    const int64_t value = SaturatingAdd(GetCurrency(strCurrency), nAmount);
+    CoinsBalance.setEntry(strCurrency, value);
+    GetRecord()->SetCurrency(strCurrency, value);
+    return value;
+  }
   if (!IsCoins(strCurrency) || !CoinsBalance.Set()) return GetRecord()->AddCurrency(strCurrency, nAmount);
   m_ChangingCoins = true;
   const int64_t balance = CoinsBalance.add(nAmount);
@@ -290,6 +331,30 @@ int64_t cSaveDataComponent_QuorStore::AddCurrencyDelayed(const std::string& strC
   const int64_t balance = ChangeBalance(strCurrency, nAmount);
   StartRoutine(RaiseBalanceLater(strCurrency, nAmount, fDelay));
   return balance;
+}
+
+bool cSaveDataComponent_QuorStore::BalanceKeepsEntries() { return CoinsBalance.Set() && CoinsBalance.entry && CoinsBalance.setEntry; }
+
+bool cSaveDataComponent_QuorStore::HasGrantedTransaction(const std::string& transactionId) const {
+  if (BalanceKeepsEntries() && CoinsBalance.entry(kGrantedPrefix + transactionId) != 0) return true;
+  return GetRecord()->GetPurchaseCount(kGrantedPrefix + transactionId) != 0;
+}
+
+void cSaveDataComponent_QuorStore::RecordGrantedTransaction(const std::string& transactionId, const std::string& currency,
+                                                            int64_t amount) {
+  if (IsCoins(currency) && BalanceKeepsEntries()) {
+    CoinsBalance.setEntry(kGrantedPrefix + transactionId, std::max<int64_t>(amount, 1));
+    return;
+  }
+  auto& inventory = GetRecord()->m_QuorStoreInventory;
+  size_t kept = 0;
+  std::vector<std::string> granted;
+  for (const auto& [key, count] : inventory)
+    if (key.rfind(kGrantedPrefix, 0) == 0) granted.push_back(key);
+  kept = granted.size();
+  // Ids carry their counter first, so the text order is about the order of purchase.
+  for (size_t i = 0; kept >= kMaxGrantedTransactions && i < granted.size(); ++i, --kept) inventory.erase(granted[i]);
+  inventory[kGrantedPrefix + transactionId] = 1;
 }
 
 void cSaveDataComponent_QuorStore::AddPendingPurchase(const std::string& strID) { GetRecord()->AddPendingPurchase(strID); }

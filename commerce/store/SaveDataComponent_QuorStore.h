@@ -102,6 +102,12 @@ struct cStoreCoinsBalance {
   std::function<int64_t(int64_t amount)> add;
   // False while the owner is not there (then the record's entry serves).
   std::function<bool()> available;
+  // Entries that must reach the disk in the same file write as the balance: the
+  // grants of purchase-service transactions ("transaction:<id>") and the starting
+  // coins given ("currency_coins_starting"). A file then holds both or neither.
+  // Read gives 0 for an entry there is none of.
+  std::function<int64_t(const std::string& key)> entry;
+  std::function<void(const std::string& key, int64_t value)> setEntry;
   bool Set() const { return get && add && (!available || available()); }
 };
 
@@ -139,6 +145,15 @@ class cSaveDataComponent_QuorStore : public tSaveDataComponent<::cSaveDataQuorSt
   int64_t GetCurrency(const std::string& strCurrency) const;
   void AddPendingPurchase(const std::string& strID);
   void RemovePendingPurchase(const std::string& strID);
+  // A currency grant of a purchase-service transaction, recorded in the record
+  // that holds that currency's balance (the coins' owner, else this record's
+  // inventory under "transaction:<id>"). The newest kMaxGrantedTransactions count.
+  static constexpr size_t kMaxGrantedTransactions = 500;
+  static constexpr const char* kGrantedPrefix = "transaction:";
+  bool HasGrantedTransaction(const std::string& transactionId) const;
+  // The coins' owner keeps the entries that go with the balance.
+  static bool BalanceKeepsEntries();
+  void RecordGrantedTransaction(const std::string& transactionId, const std::string& currency, int64_t amount);
   void RemovePendingPurchaseOrRestore(const std::string& strID, const std::string& storeId, int64_t amount, bool restored,
                                       bool isVirtual);
   // Raises OnCurrencyBalanceChanged for a change of "currency_coins" made by the

@@ -76,12 +76,17 @@ void cStoreManager::Awake() {
     const cStoreManager* store = Main::StoreManager.Get();
     return store && store->GetCanAffordAnyLockedStoreItem();
   };
+  cStoreCTAHandler::AffordableLockedStoreItems = [] {
+    const cStoreManager* store = Main::StoreManager.Get();
+    return store ? store->GetAffordableLockedStoreItems() : std::vector<std::string>{};
+  };
 }
 
 void cStoreManager::OnDestroy() {
   if (Main::StoreManager != this) return;
   Main::StoreManager = nullptr;
   cStoreCTAHandler::CanAffordAnyLockedStoreItem = nullptr;
+  cStoreCTAHandler::AffordableLockedStoreItems = nullptr;
 }
 
 void cStoreManager::CheckEntries() {
@@ -197,6 +202,16 @@ void cStoreManager::IncreaseVideosWatchedForStoreUnlock(const std::string& id) {
         return;
       }
   eng::Log::Error(fmt::format("[Store Manager] Failed to increase video watched count for store unlock ID: {}!", id));
+}
+
+std::vector<std::string> cStoreManager::GetAffordableLockedStoreItems() const {
+  std::vector<std::string> ids;
+  const int64_t balance = Balance();
+  if (balance <= 0) return ids;
+  for (const auto& u : m_StoreUnlocks)
+    if (u->m_eUnlockMethod == eUnlockMethod::InGameCurrency && u->m_iCurrencyPrice <= balance && !IsStoreItemUnlocked(*u))
+      ids.push_back(u->m_sID);
+  return ids;
 }
 
 bool cStoreManager::GetCanAffordAnyLockedStoreItem() const {

@@ -49,6 +49,8 @@ class cStoreManager : public eng::Component, public IStoreUnlockSource {
   int GetVideosWatchedForStoreItem(const std::string& id) const;
   void IncreaseVideosWatchedForStoreUnlock(const std::string& id);
   bool GetCanAffordAnyLockedStoreItem() const;
+  // The ids of the locked entries the currency affords now (none at 0 or less).
+  std::vector<std::string> GetAffordableLockedStoreItems() const;
   void LogUnlocks() const;
 
   // Unlocks in the player record and saves (the card's UnlockItem path).

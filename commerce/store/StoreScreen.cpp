@@ -19,6 +19,7 @@
 #include "foundation/runtime/VentrixManager.h"
 #include "foundation/save/SaveDataManager.h"
 #include "ui/pages/Page.h"
+#include "ui/pages/UIManager.h"
 
 ENG_COMPONENT(cStoreItemCard);
 ENG_COMPONENT(cStoreScreen);
@@ -205,6 +206,7 @@ void cStoreScreen::Start() {
 }
 
 void cStoreScreen::OnEnable() {
+  m_bSeenMarked = false;
   for (const auto& c : m_StoreItemCards)
     if (cStoreItemCard* card = c.Get()) card->Refresh();
 }
@@ -238,7 +240,6 @@ void cStoreScreen::Setup() {
     }
     m_StoreItemCards.emplace_back(card);
   }
-  if (cSaveDataPlayer* player = Main::SaveDataPlayer()) player->SetSeenStoreCTA(true);
   for (size_t i = 0; i < m_StoreItemCards.size(); ++i)
     if (cStoreItemCard* card = m_StoreItemCards[i].Get()) card->Setup(unlocks[i]);
   SetButtonsInteractable(true);
@@ -246,6 +247,13 @@ void cStoreScreen::Setup() {
 }
 
 void cStoreScreen::Update() {
+  // The badge is seen when the player sees the page, not when the page is made
+  // (at start, which would spend the badge before it ever showed).
+  const cUIManager* ui = Main::UIManager.Get();
+  const bool shown = ui && ui->IsPageActive(ePage::CHARACTER_SELECT_SCREEN);
+  if (shown && !m_bSeenMarked)
+    if (cSaveDataPlayer* player = Main::SaveDataPlayer()) player->SetSeenStoreCTA(true);
+  m_bSeenMarked = shown;
   eng::GameObject* gems = m_GemsAwardedGameobject.Get();
   if (!gems || !gems->ActiveSelf()) return;
   m_fParticleTimer += eng::Time::DeltaTime();

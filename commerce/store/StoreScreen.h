@@ -115,6 +115,7 @@ class cStoreScreen : public eng::Component, public IAwake {
 
  private:
   bool m_bSetUp = false;
+  bool m_bSeenMarked = false;  // the badge's "seen" was set for this showing of the page
 };
 
 class cStoreTab : public eng::Component {

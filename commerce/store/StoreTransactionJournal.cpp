@@ -9,7 +9,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/AtomicFile.h"
 
 cStoreTransactionJournal::cStoreTransactionJournal(std::filesystem::path file)
     : m_file(file.empty() ? eng::Application::PersistentDataPath() / "store_transactions.json" : std::move(file)) {}
@@ -43,21 +42,4 @@ void cStoreTransactionJournal::Load() {
 bool cStoreTransactionJournal::Contains(const std::string& transactionId) {
   Load();
   return std::find(m_ids.begin(), m_ids.end(), transactionId) != m_ids.end();
-}
-
-bool cStoreTransactionJournal::Add(const std::string& transactionId) {
-  Load();
-  std::deque<std::string> next = m_ids;
-  next.push_back(transactionId);
-  while (next.size() > kMaxEntries) next.pop_front();
-  nlohmann::json j;
-  j["transactions"] = nlohmann::json::array();
-  for (const auto& id : next) j["transactions"].push_back(id);
-  std::error_code ec = eng::WriteFileAtomically(m_file, j.dump(), true);
-  if (ec) {
-    eng::Log::Error(fmt::format("Store transaction journal {} could not be written: {}", m_file.string(), ec.message()));
-    return false;
-  }
-  m_ids = std::move(next);
-  return true;
 }

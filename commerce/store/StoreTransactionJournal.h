@@ -1,12 +1,11 @@
 #pragma once
-// cStoreTransactionJournal: the purchase-service transactions this installation has
-// already granted, so one the service delivers again (the game stopped after
-// recording it and before confirming it) is confirmed without a second grant.
-//
-// A JSON list in the data folder ("store_transactions.json"), replaced atomically
-// with a backup. It is written before anything is granted: a stop in between can
-// cost at most that one grant, never hand it out twice. It keeps the newest
-// kMaxEntries ids; older ones were confirmed long ago and are not delivered again.
+// cStoreTransactionJournal: the purchase-service transactions that earlier builds
+// recorded as granted, in "store_transactions.json" in the data folder (with its
+// ".bak"), so one the service delivers again is still confirmed without a second
+// grant. It is only read: a grant is now recorded in the same record (and so the
+// same file write) as the balance it raised, which a separate file written before
+// or after the grant cannot match (a stop in between lost or doubled it). A
+// damaged file is logged; its backup is tried, else it holds nothing.
 
 #include <cstddef>
 #include <deque>
@@ -15,18 +14,15 @@
 
 class cStoreTransactionJournal {
  public:
-  static constexpr size_t kMaxEntries = 1000;
-
   // Default: Application::PersistentDataPath() / "store_transactions.json".
   explicit cStoreTransactionJournal(std::filesystem::path file = {});
 
   bool Contains(const std::string& transactionId);
-  // Records and writes; false (logged, nothing recorded) when the file cannot be written.
-  bool Add(const std::string& transactionId);
+  // Reads the file now (once), so a damaged one is reported at start.
+  void Load();
   const std::filesystem::path& File() const { return m_file; }
 
  private:
-  void Load();
   std::filesystem::path m_file;
   std::deque<std::string> m_ids;
   bool m_loaded = false;

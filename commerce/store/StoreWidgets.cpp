@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include "commerce/store/QuorStore.h"
 #include "commerce/store/QuorStoreManager.h"
+#include "commerce/store/SaveDataComponent_QuorStore.h"
 #include "engine/canvas/Selectable.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
@@ -10,6 +12,7 @@
 #include "foundation/config/GameplayConfiguration.h"
 #include "foundation/runtime/LocalisationBridge.h"
 #include "gameplay/input/InputManager.h"
+#include "ui/screens/settings/RestoringPurchaseScreen.h"
 
 ENG_COMPONENT(cStoreItemIAP);
 ENG_COMPONENT(cRestorePurchases);
@@ -65,7 +68,10 @@ void cStoreItemIAP::UpdateTextFields() {
   if (!f) return;
   if (auto* l = m_ItemName.Get()) l->SetText(f->GetItemName(m_StoreItemID, m_TranslateName));
   if (auto* l = m_ItemDescription.Get()) l->SetText(f->GetItemDescription(m_StoreItemID, m_TranslateDescription));
-  if (auto* l = m_ItemPrice.Get()) l->SetText(f->GetItemCost(m_StoreItemID));
+  // An item bought once and kept is shown as owned, and not offered again.
+  const bool owned = OwnedForGood();
+  if (auto* l = m_ItemPrice.Get()) l->SetText(owned ? std::string("OWNED") : f->GetItemCost(m_StoreItemID));
+  if (auto* button = GetGameObject().GetComponent<eng::Button>()) button->SetInteractable(!owned);
   const cGameplayConfiguration* config = Main::Config.get();
   if (auto* icon = m_SaleIcon.Get()) {
     const int off = config ? config->IsItemOnSale(m_StoreItemID) : 0;
@@ -84,6 +90,13 @@ void cStoreItemIAP::UpdateTextFields() {
   }
   if (auto* icon = m_BestValueIcon.Get()) icon->SetActive(config && config->IsBestValueItem(m_StoreItemID));
   if (auto* icon = m_BestSellerIcon.Get()) icon->SetActive(config && config->IsBestSellerItem(m_StoreItemID));
+}
+
+bool cStoreItemIAP::OwnedForGood() const {
+  const cQuorStore* store = Main::QuorStore.Get();
+  const cQuorStoreItem* item = store ? store->GetStoreItem(m_StoreItemID) : nullptr;
+  const cSaveDataComponent_QuorStore* save = Main::SaveDataComponentQuorStore.Get();
+  return item && !item->m_Consumable && save && save->HavePurchase(m_StoreItemID);
 }
 
 void cStoreItemIAP::PurchaseItem() {
@@ -152,6 +165,9 @@ void cRestorePurchases::StartResorePurchases() {
   if (!f || m_IsRestoring) return;
   ResetInput();
   m_IsRestoring = true;
+  // The same page as the settings page's restore button: the player sees the
+  // restore run and how it ended.
+  if (cRestoringPurchaseScreen* screen = Main::RestoringPurchaseScreen.Get()) screen->ShowRestore();
   f->RestorePurchases();
 }
 

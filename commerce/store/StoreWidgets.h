@@ -1,7 +1,9 @@
 #pragma once
 // The store on screen:
 //   cStoreItemIAP      a real-money product card: name, description, price and
-//                      badges; a click on its button starts the purchase
+//                      badges; a click on its button starts the purchase. A
+//                      non-consumable the player owns shows "OWNED" instead of
+//                      its price and its button is off.
 //   cRestorePurchases  the restore button's behaviour (locked while a restore runs)
 //   cCancelPurchases   a placeholder without effect
 //
@@ -62,6 +64,7 @@ class cStoreItemIAP : public eng::Component {
 
  private:
   void UpdateTextFields();
+  bool OwnedForGood() const;
   eng::EventToken m_ClickToken = 0;
   eng::EventToken m_MonitorToken = 0;
   bool m_ReportedMissingSaleText = false;

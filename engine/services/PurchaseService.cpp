@@ -1,7 +1,9 @@
 #include "engine/services/PurchaseService.h"
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
@@ -19,6 +21,20 @@ namespace {
 std::unique_ptr<PurchaseService>& Instance() {
   static std::unique_ptr<PurchaseService> s = std::make_unique<PurchaseService>();
   return s;
+}
+
+PurchaseService::SheetPresenter& Presenter() {
+  static PurchaseService::SheetPresenter p;
+  return p;
+}
+
+// The counter part of an id ("SIM.000012-..." -> 12); 0 when it has none.
+uint64_t IdCounter(const std::string& id) {
+  uint64_t n = 0;
+  size_t i = 4;
+  if (id.rfind("SIM.", 0) != 0) return 0;
+  for (; i < id.size() && id[i] >= '0' && id[i] <= '9' && n < (uint64_t{1} << 60); ++i) n = n * 10 + static_cast<uint64_t>(id[i] - '0');
+  return n;
 }
 
 std::optional<std::string> ReadText(const std::filesystem::path& p) {
@@ -163,6 +179,7 @@ std::optional<PurchaseService::Settings> PurchaseService::ParseSettings(const st
       else throw std::runtime_error("initialise must be \"success\", \"fail\" or \"throw\", not \"" + v + "\"");
     }
     if (j.contains("kill_before_confirm")) s.killBeforeConfirm = j.at("kill_before_confirm").get<bool>();
+    if (j.contains("sheet")) s.sheet = j.at("sheet").get<bool>();
     if (j.contains("products")) {
       for (const auto& pj : j.at("products")) {
         ProductSettings p;
@@ -246,6 +263,8 @@ void PurchaseService::LoadLedger() {
       }
       m_ledger = std::move(ledger);
       m_nextTransaction = j.at("next").get<uint64_t>();
+      // A lowered counter must not hand out the number of a recorded transaction again.
+      for (const auto& t : m_ledger) m_nextTransaction = std::max(m_nextTransaction, IdCounter(t.id) + 1);
       return;
     } catch (const std::exception& e) {
       // The backup holds the state before the last write; a damaged main file
@@ -381,11 +400,25 @@ void PurchaseService::Fail(const std::string& productId, PurchaseFailureReason r
   });
 }
 
+void PurchaseService::SetSheetPresenter(SheetPresenter presenter) { Presenter() = std::move(presenter); }
+
+std::string PurchaseService::NewTransactionId() {
+  // The counter keeps ids readable and ordered; the random part keeps them
+  // unique when the ledger that holds the counter is gone.
+  static std::mt19937_64 rng{std::random_device{}() ^ (static_cast<uint64_t>(std::random_device{}()) << 32)};
+  for (;;) {
+    std::string id = fmt::format("SIM.{:06}-{:016x}", m_nextTransaction++, rng());
+    bool taken = false;
+    for (const auto& t : m_ledger) taken = taken || t.id == id;
+    if (!taken) return id;
+  }
+}
+
 void PurchaseService::Succeed(const std::string& productId) {
   const Product* p = m_products.WithID(productId);
   if (!p) return;
   Transaction t;
-  t.id = fmt::format("SIM.{:06}", m_nextTransaction++);
+  t.id = NewTransactionId();
   t.productId = p->definition.storeSpecificId;
   t.consumable = p->definition.type == ProductType::Consumable;
   m_ledger.push_back(t);
@@ -414,6 +447,28 @@ void PurchaseService::InitiatePurchase(const std::string& productId) {
     }
   }
   m_purchaseInFlight = true;
+  if (m_settings.sheet && Presenter()) {
+    // The sheet's answer is the player's; it may come many frames later.
+    Presenter()(*p, [this, productId](bool buy) {
+      if (&Get() != this) return;  // the service was replaced meanwhile
+      if (buy) {
+        RunOutcome(productId);
+        return;
+      }
+      Log::Info(fmt::format("Purchase service: {} -> cancel (on the purchase sheet)", productId));
+      Fail(productId, PurchaseFailureReason::UserCancelled, "the player cancelled");
+    });
+    return;
+  }
+  RunOutcome(productId);
+}
+
+void PurchaseService::RunOutcome(const std::string& productId) {
+  const Product* p = m_products.WithID(productId);
+  if (!p) {
+    Fail(productId, PurchaseFailureReason::ProductUnavailable, "the store has no such product");
+    return;
+  }
   Outcome o = NextOutcome(p->definition.storeSpecificId);
   Log::Info(fmt::format("Purchase service: {} -> {}", productId, OutcomeName(o)));
   switch (o) {

@@ -17,6 +17,10 @@
 //     "<assets>/services/purchase_service.json". Outcomes per product are used in
 //     order, the last one repeating: "success", "cancel", "fail", "deferred"
 //     (deferred first, then a success one delay later).
+//   - Every real-money purchase first shows the service's purchase sheet (product,
+//     price, Buy and Cancel) over the game, as a platform store does, when a
+//     sheet is installed (PurchaseSheet.h) and the setting "sheet" is on; Cancel
+//     and the back key give the "cancel" outcome, Buy goes on to the scripted one.
 //   - A bought product becomes a transaction in the ledger
 //     ("<data folder>/purchase_ledger.json", replaced atomically with a backup)
 //     before the app hears of it. A transaction the app answers Pending stays
@@ -26,12 +30,17 @@
 //
 // Settings file (every key optional):
 //   {"callback_delay_s": 0.25, "initialise": "success" | "fail" | "throw",
-//    "kill_before_confirm": false,
+//    "kill_before_confirm": false, "sheet": true,
 //    "products": [{"id": "zodazidav_coinpacksmall", "price": "0.99", "price_text": "$0.99",
 //                  "currency": "USD", "title": "...", "description": "...",
 //                  "outcomes": ["success"]}]}
 // "kill_before_confirm" ends the process with SIGKILL when the app confirms a
 // transaction, so tests can stop the game between its save and its confirmation.
+// "sheet": false skips the purchase sheet, for runs that script every outcome.
+//
+// Transaction ids ("SIM.<counter>-<random>") never repeat, also when the ledger
+// and its backup are lost or its counter was lowered: the app keeps the ids it
+// granted, and an old id handed out again would read as granted before.
 
 #include <cstdint>
 #include <exception>
@@ -209,6 +218,7 @@ class PurchaseService final : public IStoreController,
     double callbackDelay = 0.25;  // [Unit: s] real time
     InitOutcome initialise = InitOutcome::Success;
     bool killBeforeConfirm = false;
+    bool sheet = true;  // the purchase sheet before every purchase
     std::vector<ProductSettings> products;
   };
   struct Transaction {
@@ -247,6 +257,12 @@ class PurchaseService final : public IStoreController,
   size_t PendingCalls() const { return m_calls.size(); }
   // Called first thing in ConfirmPendingPurchase (tests look at the disk there).
   std::function<void(const Product&)> confirmObserver;
+  // Shows the purchase sheet for a product and calls `answer` once with the
+  // player's choice (true: Buy). Unset: no sheet is shown (nothing to draw on).
+  using SheetPresenter = std::function<void(const Product& product, std::function<void(bool buy)> answer)>;
+  static void SetSheetPresenter(SheetPresenter presenter);
+  // A fresh transaction id: the counter, then random bits.
+  std::string NewTransactionId();
 
   // IStoreController
   const ProductCollection& products() const override { return m_products; }
@@ -270,6 +286,7 @@ class PurchaseService final : public IStoreController,
   bool SaveLedger();
   void Deliver(const Transaction& t);
   void Succeed(const std::string& productId);
+  void RunOutcome(const std::string& productId);
   void Fail(const std::string& productId, PurchaseFailureReason reason, const std::string& message);
   Product ProductFor(const Transaction& t) const;
   Outcome NextOutcome(const std::string& storeId);

@@ -22,6 +22,7 @@
 #include "gameplay/run/PrototypeGameManager.h"
 #include "gameplay/run/RunServices.h"
 #include "gameplay/visual/GameVisuals.h"
+#include "gameplay/resources/ResourceManager.h"
 
 ENG_COMPONENT(cCrowdLeader);
 
@@ -103,6 +104,8 @@ iParticleEffect* cCrowdLeader::Dust() const {
 }
 
 void cCrowdLeader::SetSpeed(float speed) {
+  // The bought Speed upgrade: its value is a percentage on every run speed.
+  speed *= 1.0f + cResourceManager::UpgradeValue(cResourceManager::kSpeedUpgradeName) / 100.0f;
   const bool levelUp = speed > m_CharacterSpeed && m_CharacterSpeed != 0.0f && InGameplay();
   if (levelUp)
     if (eng::GameObject* popup = m_SpeedPopUp.Get())

@@ -17,6 +17,7 @@
 #include "gameplay/ShaderGlobalValues.h"
 #include "gameplay/run/PrototypeGameManager.h"
 #include "gameplay/run/RunServices.h"
+#include "gameplay/resources/ResourceManager.h"
 
 ENG_COMPONENT(cLevelManager);
 
@@ -131,7 +132,8 @@ bool cLevelManager::LoadLevel() {
 
   PickRandomisationConfig(LevelPlayedCount(CurrentLevelData->LevelID()));
 
-  level->Init(CurrentLevelData->m_TimeLimit);
+  // The bought Time upgrade: its value is seconds added to every level's timer.
+  level->Init(CurrentLevelData->m_TimeLimit + cResourceManager::UpgradeValue(cResourceManager::kTimeUpgradeName));
   auto& services = cRunServices::Get();
   if (services.camera.moveTo) {
     const eng::Transform* spawn = level->PlayerSpawnPoint();

@@ -163,8 +163,12 @@ float cUpgradeResource::GetNextIncrease() const {
   return m_RoundIncreaseValueToInt ? RoundHalfToEven(increase) : increase;
 }
 
+bool cUpgradeResource::AtHardLimit() const {
+  return m_HardLimit > 0 && static_cast<double>(m_Value) + GetNextIncrease() > static_cast<double>(m_HardLimit) + 1e-4;
+}
+
 bool cUpgradeResource::CanPurchase() const {
-  return m_PriceResource && m_PriceResource->CanRemove(GetPrice());
+  return m_PriceResource && m_PriceResource->CanRemove(GetPrice()) && !AtHardLimit();
 }
 
 bool cUpgradeResource::TryPurchase() {

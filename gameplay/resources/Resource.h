@@ -117,6 +117,7 @@ class cUpgradeResource : public cResource {
   std::shared_ptr<cResource> m_PriceResource;
   int m_StartPrice = 100;         // the first step's price
   float m_PriceCurvePower = 0.0f;  // growth exponent of the price
+  std::string m_ValueSuffix;      // what the value counts, as the page shows it ("%", " s")
 
   // Steps bought (0 while unbound).
   int UpgradesBought() const;
@@ -126,8 +127,11 @@ class cUpgradeResource : public cResource {
   // The next step's increase (rounded when asked).
   float GetNextIncrease() const;
   bool CanPurchase() const;
+  // The next step would take the value above m_HardLimit (when that is above 0):
+  // the page shows value/limit, so a step beyond it is not sold.
+  bool AtHardLimit() const;
   // Pays and applies one step when it is affordable and its increase fits the
-  // limits; otherwise changes nothing. Does not save.
+  // limits and the hard limit; otherwise changes nothing. Does not save.
   bool TryPurchase();
 
   void OnLoaded() override;
@@ -140,6 +144,7 @@ class cUpgradeResource : public cResource {
     v("m_PriceResource", m_PriceResource);
     v("m_StartPrice", m_StartPrice);
     v("m_PriceCurvePower", m_PriceCurvePower);
+    v("m_ValueSuffix", m_ValueSuffix);
   }
 
   // Nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).

@@ -1,6 +1,7 @@
 #include "gameplay/resources/ResourceManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
@@ -115,6 +116,13 @@ cUpgradeResource* cResourceManager::GetUpgradeResource(const std::string& name) 
 cResource* cResourceManager::CashResource() {
   const cResourceManager* m = Main::ResourceManager.Get();
   return m ? m->Cash() : nullptr;
+}
+
+float cResourceManager::UpgradeValue(const std::string& name) {
+  const cResourceManager* m = Main::ResourceManager.Get();
+  const cResource* r = m ? m->GetResource(name) : nullptr;
+  const float v = r ? r->Value() : 0.0f;
+  return std::isfinite(v) && v > 0.0f ? v : 0.0f;
 }
 
 void cResourceManager::DebugAddCoins() {

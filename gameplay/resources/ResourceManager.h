@@ -29,6 +29,10 @@ class cResourceManager : public eng::Component {
  public:
   static constexpr const char* kCashName = "Cash";
   static constexpr const char* kXPName = "XP";
+  // The upgrades play reads: Speed's value is a percentage on the leader's run
+  // speed, Time's the seconds added to every level's timer.
+  static constexpr const char* kSpeedUpgradeName = "Speed";
+  static constexpr const char* kTimeUpgradeName = "Time";
 
   std::string m_FolderPath = "resources";  // editor-set: asset folder of the resources
 
@@ -49,6 +53,8 @@ class cResourceManager : public eng::Component {
 
   // The Cash resource of the registered manager, null without one.
   static cResource* CashResource();
+  // The value of the registered manager's resource of that name; 0 without one.
+  static float UpgradeValue(const std::string& name);
 
   void Awake() override;
   void OnDestroy() override;

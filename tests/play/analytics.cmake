@@ -1,7 +1,9 @@
 # A headless bot run through three levels leaves the analytics file in its data
 # folder: one JSON object a line, with every level's progression events, the
 # load-time event and the session's start and end, in order of their monotonic
-# time.
+# time. Then a shop visit: a coin pack and advert removal bought on the purchase
+# sheet each leave a business event and its "Business:" design event; the pack
+# cancelled on the sheet leaves none.
 file(REMOVE_RECURSE ${WORK})
 execute_process(COMMAND ${EXE} --headless --assets ${ASSETS} --data-dir ${WORK}/data --seed 5 --frames 36000 --bot
                         --bot-levels 3
@@ -41,4 +43,32 @@ list(FIND events "Start:Level_02" s2)
 list(FIND events "Session:End" end)
 if(NOT (s1 LESS c1 AND c1 LESS s2 AND s2 LESS end))
   message(FATAL_ERROR "events out of order:\n${events}")
+endif()
+
+file(MAKE_DIRECTORY ${WORK}/shop)
+file(READ ${ASSETS}/services/purchase_service.json settings)
+string(JSON settings SET "${settings}" callback_delay_s "0.1")
+file(WRITE ${WORK}/shop/purchase_service.json "${settings}")
+execute_process(COMMAND ${EXE} --headless --assets ${ASSETS} --data-dir ${WORK}/shop --seed 5 --frames 36000
+                        --bot-script ${SCRIPTS}/store_sheet.json
+  RESULT_VARIABLE rc OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr TIMEOUT 300)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the shop run exited with ${rc}\n${stderr}")
+endif()
+file(STRINGS ${WORK}/shop/analytics.jsonl lines)
+set(seen "")
+foreach(line IN LISTS lines)
+  string(JSON kind GET "${line}" kind)
+  string(JSON name GET "${line}" event)
+  if(kind STREQUAL "business")
+    string(JSON cart GET "${line}" fields cartType)
+    string(JSON item GET "${line}" fields itemType)
+    list(APPEND seen "${cart}:${item}")
+  elseif(name MATCHES "^Business:")
+    list(APPEND seen "${name}")
+  endif()
+endforeach()
+set(want "consumable:zodazidav_coinpacksmall;Business:consumable:zodazidav_coinpacksmall;nonconsumable:zodazidav_noads;Business:nonconsumable:zodazidav_noads")
+if(NOT seen STREQUAL want)
+  message(FATAL_ERROR "business events of the shop run:\n${seen}\nexpected:\n${want}")
 endif()

@@ -9,9 +9,11 @@
 #                      text, naming the game, reach the share sheet.
 #   MODE=screenshot_page  the same share opens the screenshot screen with the picture;
 #                      its close button brings the results page back.
-#   MODE=store_cta     the looks button's badge: hidden with no coins, shown once coins
-#                      bought in the shop afford a locked look (the free hat), hidden again
-#                      after the looks page was seen (in the next run of the same folder).
+#   MODE=store_cta     the looks button's badge: shown at the first title (the starting
+#                      coins afford the free hat), hidden once the looks page was seen,
+#                      shown again when coins bought in the shop afford another locked
+#                      look (the 100-coin cap), hidden again after the looks page (each
+#                      step a run of its own in the same folder).
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
@@ -89,9 +91,10 @@ elseif(MODE STREQUAL "store_cta")
   file(MAKE_DIRECTORY ${WORK}/data)
   file(READ ${ASSETS}/services/purchase_service.json settings)
   string(JSON settings SET "${settings}" callback_delay_s "0.1")
+  string(JSON settings SET "${settings}" sheet false)
   file(WRITE ${WORK}/data/purchase_service.json "${settings}")
   # Each run ends on the title page, where the badge is seen or not.
-  foreach(step "store_cta_none;OFF" "store_cta_buy;ON" "store_cta_seen;OFF")
+  foreach(step "store_cta_none;ON" "store_cta_seen;OFF" "store_cta_buy;ON" "store_cta_seen;OFF")
     list(GET step 0 script)
     list(GET step 1 badge)
     run_bot_script(${SCRIPTS}/${script}.json rc json err)
@@ -101,11 +104,8 @@ elseif(MODE STREQUAL "store_cta")
     expect("${json}" app_state TITLE_SCREEN)
     expect("${json}" store_cta ${badge})
     if(script STREQUAL "store_cta_buy")
-      # Any coins afford the free look, which is still locked.
-      string(JSON cash GET "${json}" cash)
-      if(NOT cash GREATER 0)
-        message(FATAL_ERROR "the coins bought should be on the balance: ${json}")
-      endif()
+      # 5 starting coins and 95 bought: the 100-coin cap is affordable now.
+      expect("${json}" cash 100)
     endif()
   endforeach()
 else()

@@ -49,11 +49,11 @@ endfunction()
 if(MODE STREQUAL "win")
   run_script(${SCRIPTS}/results_win.json json)
   expect("${json}" levels_won 1)
-  expect("${json}" cash 20)  # the first level's reward
+  expect("${json}" cash 25)  # the 5 starting coins and the first level's reward
   expect("${json}" run_state GAMEPLAY)
   file(WRITE ${WORK}/again.json [=[[{"expect_state": "PLAYING"}, {"wait": 0.5}]]=])
   run_script(${WORK}/again.json again)
-  expect("${again}" cash 20)  # kept in the save
+  expect("${again}" cash 25)  # kept in the save
   progression_has("${again}" "Start:Level_02" next)
   if(NOT next)
     message(FATAL_ERROR "the next run did not start at the second level\n${again}")
@@ -81,7 +81,7 @@ elseif(MODE STREQUAL "no_cash")
   run_script(${SCRIPTS}/results_no_cash.json json)
   expect("${json}" levels_won 1)
   expect("${json}" levels_lost 1)
-  expect("${json}" cash 5)  # 20 won, 15 paid for the upgrade, nothing for the refused extra time
+  expect("${json}" cash 0)  # 5 to start, 20 won, 25 paid for the Time upgrade, nothing for the refused extra time
   expect("${json}" run_state GAMEPLAY)
   progression_has("${json}" "Start:Level_02_ExtraTime" bought)
   if(bought)

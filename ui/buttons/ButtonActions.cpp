@@ -46,6 +46,8 @@ bool cButtonActions::RunHandler(eButton id, cButton* button) {
   return true;
 }
 
+void cButtonActions::UnregisterGate(eButton id) { s_Gates.erase(id); }
+
 void cButtonActions::RegisterGate(eButton id, Gate gate) {
   if (gate) s_Gates[id] = std::move(gate);
   else s_Gates.erase(id);

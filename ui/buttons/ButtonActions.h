@@ -55,6 +55,7 @@ struct cButtonActions {
   static bool RunHandler(eButton id, cButton* button);
 
   static void RegisterGate(eButton id, Gate gate);
+  static void UnregisterGate(eButton id);
   // True unless a gate refuses the press.
   static bool PassesGate(eButton id, cButton* button);
 

@@ -1,8 +1,11 @@
 #include "ui/menu/UpgradeScreen.h"
 
+#include "engine/canvas/Graphic.h"
 #include "engine/canvas/Label.h"
 #include "engine/canvas/Selectable.h"
+#include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "foundation/Main.h"
 #include "foundation/util/ValueText.h"
 #include "gameplay/resources/Resource.h"
@@ -83,16 +86,27 @@ void cUpgradeButton::Refresh() {
   if (!u) return;
   if (eng::Label* name = m_UpgradeName.Get()) name->SetText(u->m_ResourceName);
   if (eng::Label* value = m_UpgradeValue.Get())
-    value->SetText(FloatText(u->Value()) + "/" + std::to_string(u->m_HardLimit));
+    value->SetText(u->m_ValueSuffix.empty() ? FloatText(u->Value()) + "/" + std::to_string(u->m_HardLimit)
+                                            : "+" + FloatText(u->Value()) + u->m_ValueSuffix);
+  if (eng::UiImage* icon = m_UpgradeIcon.Get(); icon && !u->Icon().empty()) {
+    try {
+      icon->SetSprite(eng::Assets::Load<eng::Sprite>(u->Icon()));
+      icon->GetGameObject().SetActive(true);
+    } catch (const std::exception& e) {
+      eng::Log::Error("cUpgradeButton: the icon of \"" + u->m_ResourceName + "\": " + e.what());
+    }
+  }
   if (eng::Slider* bar = m_ProgressBar.Get()) {
     // A hard limit of 0 means no limit: an empty bar rather than a division by zero.
     bar->SetValue(u->m_HardLimit > 0 ? u->Value() / static_cast<float>(u->m_HardLimit) : 0.0f);
   }
+  const bool full = u->AtHardLimit();
   if (eng::Label* price = m_UpgradePrice.Get()) {
     const long long cost = u->GetPrice();
-    price->SetText(std::to_string(cost));
-    price->SetColour(CurrentCash() >= cost ? glm::vec4(1, 1, 1, 1) : glm::vec4(1, 0.36f, 0.42f, 1));
+    price->SetText(full ? std::string("MAX") : std::to_string(cost));
+    price->SetColour(full || CurrentCash() >= cost ? glm::vec4(1, 1, 1, 1) : glm::vec4(1, 0.36f, 0.42f, 1));
   }
+  if (eng::Button* buy = m_BuyButton.Get()) buy->SetInteractable(!full);
 }
 
 void cUpgradeButton::TryPurchase() {

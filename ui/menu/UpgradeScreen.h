@@ -1,7 +1,9 @@
 #pragma once
 // cUpgradeScreen (Main::UpgradeScreen): the upgrade page (UPGRADES_SCREEN), one
-// cUpgradeButton per upgradeable resource: its name, value out of its hard limit
-// with a bar, and the next step's price. A purchase refreshes every button.
+// cUpgradeButton per upgradeable resource: its icon, name, what it gives now
+// ("+15%", the value with its suffix) with a bar of value over hard limit, and the
+// next step's price, or "MAX" with the button off once the hard limit is reached.
+// A purchase refreshes every button.
 //
 // The listed upgrades are matched by name to the resource manager's own (bound)
 // resources, so the page shows and buys what the save keeps.
@@ -19,6 +21,7 @@ namespace eng {
 class Button;
 class Label;
 class Slider;
+class UiImage;
 }  // namespace eng
 class cUpgradeResource;
 class cUpgradeButton;
@@ -54,6 +57,7 @@ class cUpgradeButton : public eng::Component {
   eng::Ref<eng::Label> m_UpgradePrice;
   eng::Ref<eng::Slider> m_ProgressBar;
   eng::Ref<eng::Button> m_BuyButton;  // TryPurchase on click
+  eng::Ref<eng::UiImage> m_UpgradeIcon;  // shown with the resource's icon, when it has one
 
   // ---- run time
   cUpgradeResource* m_Upgrade = nullptr;  // owned by the resource manager or the page
@@ -71,6 +75,7 @@ class cUpgradeButton : public eng::Component {
     v("m_UpgradePrice", m_UpgradePrice);
     v("m_ProgressBar", m_ProgressBar);
     v("m_BuyButton", m_BuyButton);
+    v("m_UpgradeIcon", m_UpgradeIcon);
   }
 
  private:

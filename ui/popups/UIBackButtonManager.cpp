@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/input/Input.h"
+#include "engine/services/PurchaseSheet.h"
 #include "foundation/Main.h"
 
 void cUIBackButtonManager::Awake() { Main::BackButtonManager = this; }
@@ -22,7 +23,8 @@ void cUIBackButtonManager::DeRegisterBackButton(IUIBackButtonListener* buttonCon
 }
 
 void cUIBackButtonManager::Update() {
-  if (eng::Input::BackPressed()) HandleBackKey();
+  // The purchase service's sheet over the game answers the back key itself.
+  if (eng::Input::BackPressed() && !eng::purchasing::PurchaseSheet::HoldsBackKey()) HandleBackKey();
 }
 
 void cUIBackButtonManager::HandleBackKey() {

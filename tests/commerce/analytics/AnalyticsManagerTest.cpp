@@ -1,6 +1,7 @@
 #include "commerce/analytics/AnalyticsManager.h"
 
 #include "commerce/platform/RemoteDataAndCrossPromo.h"
+#include "commerce/store/QuorStore.h"
 #include "tests/commerce/CommerceTestRig.h"
 
 using Ventrix::Analytics::AbstractAnalyticsManager;
@@ -130,10 +131,15 @@ TEST_F(AnalyticsTest, PurchasesSendResourceBusinessAndDesignEventsOnlyForRealMon
   a->onMarketPurchase("coins_pack", "zodazidav_coins", 1, false, false);  // virtual: resource only
   a->onMarketPurchase("unknown", "x", 1, false, true);
   a->onMarketPurchase("", "x", 1, false, true);
+  // Through the store's event, whose last flag is the virtual one.
+  cQuorStore::OnStorePurchaseCompleted.Raise("noads", "zodazidav_noads", 1, false, false);
+  cQuorStore::OnStorePurchaseCompleted.Raise("coins_pack", "zodazidav_coins", 1, false, true);
   const auto all = Events();
   const std::vector<std::string> events(all.begin() + static_cast<long>(base), all.end());
   EXPECT_EQ(events, (std::vector<std::string>{"Source:currencycoins:IAP:zodazidav_coins",
                                               "IAP:zodazidav_coins:IAP", "Business:consumable:zodazidav_coins",
+                                              "Source:currencycoins:IAP:zodazidav_coins",
+                                              "IAP:zodazidav_noads:IAP", "Business:nonconsumable:zodazidav_noads",
                                               "Source:currencycoins:IAP:zodazidav_coins"}));
 }
 

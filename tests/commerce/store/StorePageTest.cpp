@@ -3,6 +3,8 @@
 // page can be looked at (CROWD_SCREENS_DIR=<dir> writes store.png there).
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <cstdlib>
 
 #include "commerce/store/QuorStore.h"
@@ -81,10 +83,12 @@ TEST(StorePage, CardsShowTheServicesPricesAndTheConfiguredBadges) {
     world.Tick(1.0f / 60.0f);
     ASSERT_TRUE(Main::QuorStore->IsInitialised());
 
-    struct Card { const char* id; const char* price; const char* badge; };
-    const Card cards[] = {{"zodazidav_coinpacksmall", "$0.99", ""},          {"zodazidav_coinpackmedium", "$4.99", "BestSeller"},
-                          {"zodazidav_coinpacklarge", "$9.99", ""},          {"zodazidav_coinpackhuge", "$19.99", "Sale"},
-                          {"zodazidav_coinpackhumongous", "$48.99", "BestValue"}, {"remove_adverts_01", "$1.99", ""}};
+    // "BEST VALUE" sits on the pack with the most coins per dollar (475 for $19.99,
+    // on sale too); no pack claims to sell best, as no sales figures say so.
+    struct Card { const char* id; const char* price; std::string badges; };
+    const Card cards[] = {{"zodazidav_coinpacksmall", "$0.99", ""},          {"zodazidav_coinpackmedium", "$4.99", ""},
+                          {"zodazidav_coinpacklarge", "$9.99", ""},          {"zodazidav_coinpackhuge", "$19.99", "Sale BestValue"},
+                          {"zodazidav_coinpackhumongous", "$48.99", ""}, {"remove_adverts_01", "$1.99", ""}};
     for (const Card& c : cards) {
       eng::GameObject* card = Find(ui, c.id);
       ASSERT_NE(card, nullptr) << c.id;
@@ -95,7 +99,7 @@ TEST(StorePage, CardsShowTheServicesPricesAndTheConfiguredBadges) {
       for (const char* badge : {"BestSeller", "BestValue", "Sale"}) {
         eng::GameObject* b = Find(card, badge);
         if (b) {
-          EXPECT_EQ(b->ActiveSelf(), std::string(c.badge) == badge) << c.id << " " << badge;
+          EXPECT_EQ(b->ActiveSelf(), c.badges.find(badge) != std::string::npos) << c.id << " " << badge;
         }
       }
     }

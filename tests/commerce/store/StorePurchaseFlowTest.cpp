@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "foundation/Main.h"
 #include "foundation/save/SaveDataManager.h"
+#include "ui/buttons/ButtonActions.h"
 #include "tests/commerce/store/StoreRig.h"
 #include "tests/support/Globals.h"
 
@@ -94,6 +95,19 @@ TEST_F(StoreFlowTest, PricesAndRewardsComeFromTheCatalogueAndTheService) {
   ASSERT_TRUE(Buy(kNoAds));
   EXPECT_EQ(m_completed.back().storeId, "zodazidav_noads");
   EXPECT_TRUE(Main::NoAds->Owned());
+}
+
+TEST_F(StoreFlowTest, TheLooksPageCannotBeLeftWhileARealMoneyPurchaseRuns) {
+  Start();
+  ASSERT_TRUE(RunUntil([&] { return Initialised(); }));
+  EXPECT_TRUE(cButtonActions::PassesGate(eButton::CHARACTER_SELECT_LEAVE, nullptr));
+  bool ended = false;
+  Facade().StartPurchaseItem(kSmall, true, nullptr, [&](const std::string&) { ended = true; }, [&] { ended = true; });
+  EXPECT_FALSE(cButtonActions::PassesGate(eButton::CHARACTER_SELECT_LEAVE, nullptr)) << "the press is dropped meanwhile";
+  ASSERT_TRUE(RunUntil([&] { return ended && Main::InAppPurchasing->KnownToBeInProgress().empty(); }));
+  EXPECT_TRUE(cButtonActions::PassesGate(eButton::CHARACTER_SELECT_LEAVE, nullptr));
+  Stop();
+  EXPECT_TRUE(cButtonActions::PassesGate(eButton::CHARACTER_SELECT_LEAVE, nullptr)) << "no gate left behind by a gone store";
 }
 
 TEST_F(StoreFlowTest, APurchaseCompletesWhileTheGameIsPaused) {

@@ -2,6 +2,9 @@
 // answers and the ledger that survives restarts and damage.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/services/PurchaseService.h"
@@ -13,6 +16,7 @@ namespace {
 
 struct Recorder : IStoreListener {
   std::vector<std::string> calls;
+  std::vector<std::string> ids;
   IStoreController* controller = nullptr;
   PurchaseProcessingResult answer = PurchaseProcessingResult::Pending;
   void OnPurchaseFailed(const Product& p, const PurchaseFailureDescription& f) override {
@@ -20,7 +24,9 @@ struct Recorder : IStoreListener {
   }
   void OnInitializeFailed(InitializationFailureReason r, const std::string&) override { calls.push_back(std::string("initfailed:") + ToString(r)); }
   PurchaseProcessingResult ProcessPurchase(const Product& p) override {
-    calls.push_back("process:" + p.definition.id + ":" + p.transactionID);
+    // The counter part of the id; the random rest is checked apart.
+    calls.push_back("process:" + p.definition.id + ":" + p.transactionID.substr(0, p.transactionID.find('-')));
+    ids.push_back(p.transactionID);
     return answer;
   }
   void OnPurchaseFailed(const Product&, PurchaseFailureReason) override {}
@@ -150,6 +156,99 @@ TEST_F(PurchaseServiceTest, AnInitialisationSetToFailIsReported) {
   Pump(s);
   EXPECT_EQ(r.calls, std::vector<std::string>{"initfailed:PurchasingUnavailable"});
   EXPECT_FALSE(s.Initialized());
+}
+
+}  // namespace
+}  // namespace eng::purchasing
+
+namespace eng::purchasing {
+namespace {
+
+TEST_F(PurchaseServiceTest, TransactionIdsNeverRepeatWhenTheLedgerIsLostOrItsCounterLowered) {
+  std::set<std::string> seen;
+  auto buy = [&](PurchaseService& s, Recorder& r) {
+    s.InitiatePurchase("pack");
+    Pump(s);
+    ASSERT_FALSE(r.ids.empty());
+    EXPECT_TRUE(seen.insert(r.ids.back()).second) << r.ids.back() << " was handed out before";
+    Product p;
+    p.transactionID = r.ids.back();
+    s.ConfirmPendingPurchase(p);
+  };
+  {
+    Recorder r;
+    PurchaseService& s = Boot({PurchaseService::Outcome::Success}, r);
+    buy(s, r);
+    buy(s, r);
+  }
+  // The counter lowered by hand: the recorded ids still push it past them.
+  {
+    std::string ledger = test::ReadFile(m_dir / "purchase_ledger.json");
+    const auto at = ledger.find("\"next\"");
+    ASSERT_NE(at, std::string::npos);
+    ledger.replace(at, ledger.find_first_of(",}", at) - at, "\"next\": 1");
+    test::WriteFile(m_dir / "purchase_ledger.json", ledger);
+    Recorder r;
+    PurchaseService& s = Boot({PurchaseService::Outcome::Success}, r);
+    buy(s, r);
+    EXPECT_EQ(r.calls.back(), "process:pack:SIM.000003");
+  }
+  // Ledger and backup gone: the counter starts again, the ids do not.
+  for (int round = 0; round < 3; ++round) {
+    std::filesystem::remove(m_dir / "purchase_ledger.json");
+    std::filesystem::remove(m_dir / "purchase_ledger.json.bak");
+    Recorder r;
+    PurchaseService& s = Boot({PurchaseService::Outcome::Success}, r);
+    buy(s, r);
+    EXPECT_EQ(r.calls.back(), "process:pack:SIM.000001");
+  }
+}
+
+TEST_F(PurchaseServiceTest, ThePurchaseSheetAsksBeforeEveryPurchaseAndCancelEndsIt) {
+  std::vector<std::function<void(bool)>> answers;
+  std::vector<std::string> shown;
+  PurchaseService::SetSheetPresenter([&](const Product& p, std::function<void(bool)> answer) {
+    shown.push_back(p.definition.id);
+    answers.push_back(std::move(answer));
+  });
+  struct Unset {
+    ~Unset() { PurchaseService::SetSheetPresenter(nullptr); }
+  } unset;
+  Recorder r;
+  PurchaseService& s = Boot({PurchaseService::Outcome::Success}, r);
+  s.InitiatePurchase("pack");
+  Pump(s);
+  ASSERT_EQ(shown, std::vector<std::string>{"pack"});
+  EXPECT_EQ(r.calls, std::vector<std::string>{"initialised"}) << "nothing is bought while the sheet is up";
+  s.InitiatePurchase("pack");
+  Pump(s);
+  EXPECT_EQ(r.calls.back(), "failed:pack:ExistingPurchasePending");
+  answers[0](false);
+  Pump(s);
+  EXPECT_EQ(r.calls.back(), "failed:pack:UserCancelled");
+  EXPECT_TRUE(s.Ledger().empty()) << "a cancelled sheet takes no money";
+  s.InitiatePurchase("pack");
+  Pump(s);
+  ASSERT_EQ(answers.size(), 2u);
+  answers[1](true);
+  Pump(s);
+  EXPECT_EQ(r.calls.back(), "process:pack:SIM.000001");
+  // Switched off for runs that script their outcomes.
+  PurchaseService::Settings off = s.GetSettings();
+  off.sheet = false;
+  s.SetSettings(off);
+  Product p;
+  p.transactionID = r.ids.back();
+  s.ConfirmPendingPurchase(p);
+  s.InitiatePurchase("pack");
+  Pump(s);
+  EXPECT_EQ(answers.size(), 2u);
+  EXPECT_EQ(r.calls.back(), "process:pack:SIM.000002");
+  std::string error;
+  auto parsed = PurchaseService::ParseSettings(R"({"sheet": false})", error);
+  ASSERT_TRUE(parsed);
+  EXPECT_FALSE(parsed->sheet);
+  EXPECT_FALSE(PurchaseService::ParseSettings(R"({"sheet": "no"})", error));
 }
 
 }  // namespace

@@ -242,6 +242,26 @@ TEST(UpgradeResource, AStepTheLimitRefusesIsNotPaidForAndDoesNotCount) {
   EXPECT_EQ(rig.speed->UpgradesBought(), 1);
 }
 
+TEST(UpgradeResource, TheHardLimitHoldsWithoutTheAdditionLimit) {
+  // The game's upgrades: unlimited additions, 5 a step up to 50 shown as value/limit.
+  UpgradeRig rig;
+  rig.speed->m_HardLimit = 10;
+  rig.speed->m_IncreaseValueBy = 5.0f;
+  rig.speed->m_PriceCurvePower = 0.0f;
+  rig.cash->SetStoredValue(1000.0f);
+  ASSERT_TRUE(rig.speed->TryPurchase());
+  ASSERT_TRUE(rig.speed->TryPurchase());
+  EXPECT_FLOAT_EQ(rig.speed->Value(), 10.0f) << "the limit itself may be reached";
+  EXPECT_TRUE(rig.speed->AtHardLimit());
+  EXPECT_FALSE(rig.speed->CanPurchase());
+  EXPECT_FALSE(rig.speed->TryPurchase());
+  EXPECT_FLOAT_EQ(rig.cash->Value(), 800.0f) << "a step beyond it is neither sold nor paid for";
+  EXPECT_EQ(rig.speed->UpgradesBought(), 2);
+  rig.speed->m_HardLimit = 0;  // no limit
+  EXPECT_FALSE(rig.speed->AtHardLimit());
+  EXPECT_TRUE(rig.speed->TryPurchase());
+}
+
 TEST(ResourceValues, ConvertToNamedPairsIndexForIndex) {
   auto cash = MakeResource("Cash");
   const std::vector<cResourceValue> values{{cash, 5}, {nullptr, 2}};

@@ -124,7 +124,7 @@ TEST(UpgradeScreen, ListsItsUpgradesAndBuysOneStep) {
   auto text = [&](const std::string& path) { return find(card + "/" + path)->GetGameObject().GetComponent<eng::Label>()->Text(); };
   EXPECT_EQ(text("Name"), "Speed");
   EXPECT_EQ(text("Value"), "0/10");
-  EXPECT_EQ(text("BuyButton/Price"), "100");
+  EXPECT_EQ(text("Upgrade0Buy/Price"), "100");
 
   find(card)->GetGameObject().GetComponent<cUpgradeButton>()->TryPurchase();
   EXPECT_EQ(text("Value"), "2.5/10");
