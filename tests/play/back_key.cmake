@@ -43,6 +43,7 @@ if(MODE STREQUAL "purchase")
   file(MAKE_DIRECTORY ${WORK}/data)
   file(READ ${ASSETS}/services/purchase_service.json settings)
   string(JSON settings SET "${settings}" callback_delay_s "2.0")
+  string(JSON settings SET "${settings}" sheet false)  # the sheet's own back key is tested with the store
   file(WRITE ${WORK}/data/purchase_service.json "${settings}")
 endif()
 run_bot_script(${SCRIPTS}/back_${MODE}.json rc json err)
@@ -65,12 +66,12 @@ elseif(MODE STREQUAL "pages")
   expect("${json}" app_state TITLE_SCREEN)
 elseif(MODE STREQUAL "results")
   expect_list("${json}" progression "Start:Level_01,Complete:Level_01,Start:Level_02,Fail:Level_02,Start:Level_02")
-  expect("${json}" cash 20)  # the reward of the first level; no extra time was bought
+  expect("${json}" cash 25)  # the starting coins and the first level's reward; no extra time was bought
   expect("${json}" run_state GAMEPLAY)
 elseif(MODE STREQUAL "purchase")
   expect_list("${json}" pages "STORE_SCREEN")
   expect("${json}" app_state STORE)
-  expect("${json}" cash 20)  # the small pack, bought while the key was pressed
+  expect("${json}" cash 25)  # the starting coins and the small pack, bought while the key was pressed
 else()
   message(FATAL_ERROR "unknown MODE ${MODE}")
 endif()

@@ -70,7 +70,7 @@ elseif(MODE STREQUAL "idle")
   run_script(${SCRIPTS}/idle_level.json json)
   expect("${json}" run_state GAMEPLAY)
   expect("${json}" levels_won 0)
-  expect("${json}" cash 0)
+  expect("${json}" cash 5)  # the starting coins only: nothing was won
   expect("${json}" crowd 1)  # the leader alone: the first level gives no starting members
 elseif(MODE STREQUAL "three_levels")
   run_script(${SCRIPTS}/results_three_levels.json json)
