@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <limits>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -31,6 +32,7 @@ namespace {
 
 std::unique_ptr<eng::RenderSystem> g_render;
 eng::World* g_renderWorld = nullptr;
+const eng::RenderContext* g_drawing = nullptr;  // the context of the loop that runs
 bool g_drewWithGl = false;  // the summary reports what drew, after the context is gone
 std::function<void(const SDL_Event&)> g_sdlHook;
 
@@ -59,6 +61,8 @@ bool Save(const eng::RenderContext& ctx, const std::string& path) {
 }
 
 }  // namespace
+
+bool SaveDrawnFrame(const std::string& path) { return g_drawing && Save(*g_drawing, path); }
 
 eng::RenderSystem& InstallRendering(eng::World& world) {
   if (!g_render) g_render = std::make_unique<eng::RenderSystem>(nullptr);
@@ -129,6 +133,7 @@ int RunWindow(const Options& options, eng::World& world, const FrameFn& frame, c
   eng::RenderSystem& render = InstallRendering(world);
   render.UseContext(ctx.get());
   g_drewWithGl = true;
+  g_drawing = ctx.get();
   eng::Canvas::SetScreenSize(ctx->Size());
   // Native alerts show as modals over the game while the window is open.
   eng::Gui gui(ctx->Window());
@@ -170,6 +175,7 @@ int RunWindow(const Options& options, eng::World& world, const FrameFn& frame, c
     // --screenshot in a window: the picture of the frame asked for, then the run ends.
     if (!options.screenshot.empty() && frames >= std::max(1L, options.atFrame)) {
       const int rc = Save(*ctx, options.screenshot) ? 0 : 1;
+      g_drawing = nullptr;
       eng::NativeAlerts::SetPresenter(nullptr);
       render.UseContext(nullptr);
       return rc;
@@ -177,6 +183,7 @@ int RunWindow(const Options& options, eng::World& world, const FrameFn& frame, c
     ctx->Present();
     limiter.Wait(eng::Application::TargetFrameRate());
   }
+  g_drawing = nullptr;
   eng::NativeAlerts::SetPresenter(nullptr);
   render.UseContext(nullptr);  // GPU objects go while their context still exists
   return 0;
@@ -192,8 +199,11 @@ int RunScreenshot(const Options& options, eng::World& world, const FrameFn& fram
   eng::RenderSystem& render = InstallRendering(world);
   render.UseContext(ctx.get());
   g_drewWithGl = true;
+  g_drawing = ctx.get();
   eng::Canvas::SetScreenSize({options.width, options.height});
-  const long at = std::max(1L, options.atFrame);
+  // A scripted run without --at-frame pictures the frame its script ends on.
+  const bool atScriptEnd = !options.atFrameGiven && !options.botScript.empty();
+  const long at = atScriptEnd ? std::numeric_limits<long>::max() : std::max(1L, options.atFrame);
   // The developer bar draws over the offscreen frames only when asked for.
   std::unique_ptr<eng::Gui> gui;
   if (!options.debugBar.empty() && ctx->Window()) {
@@ -209,8 +219,9 @@ int RunScreenshot(const Options& options, eng::World& world, const FrameFn& fram
       devtools::OnGui();
       gui->EndFrame();
     }
-    if (f == at) rc = Save(*ctx, options.screenshot) ? 0 : 1;
+    if (f == at || (atScriptEnd && quit())) rc = Save(*ctx, options.screenshot) ? 0 : 1;
   }
+  g_drawing = nullptr;
   render.UseContext(nullptr);
   return rc;
 }
