@@ -9,6 +9,7 @@
 #include "engine/canvas/EventSystem.h"
 #include "engine/canvas/Label.h"
 #include "engine/canvas/RectTransform.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -16,6 +17,7 @@
 #include "foundation/platform/PlatformUtils.h"
 #include "gameplay/crowd/CrowdLeader.h"
 #include "gameplay/player/Player.h"
+#include "gameplay/quality/QualityManager.h"
 #include "gameplay/run/PrototypeGameManager.h"
 #include "ui/buttons/Button.h"
 #include "ui/loading/LoadingScreen.h"
@@ -97,11 +99,15 @@ float GroupAlpha(const eng::Transform& t) {
   return alpha;
 }
 
-// The safe region in screen pixels from the bottom-left: x0, y0, x1, y1.
+// The safe region in screen pixels from the bottom-left: x0, y0, x1, y1. The
+// insets are the device's pixels; the window shows that device at its own size.
 glm::vec4 SafeRegionPx() {
   const auto insets = Ventrix::Base::Runtime::PlatformUtils::SafeArea();
   const glm::vec2 screen(eng::Canvas::ScreenSize());
-  return {insets.Left, insets.Bottom, screen.x - insets.Right, screen.y - insets.Top};
+  const cQualityManager* quality = Main::QualityManager.Get();
+  const float native = quality && quality->m_NativeResolution.height > 0 ? float(quality->m_NativeResolution.height) : screen.y;
+  const float k = screen.y / native;
+  return {k * insets.Left, k * insets.Bottom, screen.x - k * insets.Right, screen.y - k * insets.Top};
 }
 
 std::string AppStateName() {
@@ -456,7 +462,9 @@ void cBot::RunScript() {
     else if (!patient) Fail(misfit + "; visible pages: " + SeenPages());
   } else if (step.kind == "screenshot") {
     if (!m_capture) {
-      Fail("nothing is drawn in this run (give --screenshot, or run in a window)");
+      // One script serves the quick undrawn checks and the drawn picture runs.
+      eng::Log::Info("bot script: " + step.name + " not written: nothing is drawn in this run");
+      done = true;
     } else if (!m_capture(step.name)) {
       Fail("the picture could not be written");
     } else {

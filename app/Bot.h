@@ -22,7 +22,8 @@
 //   {"expect_state": "<state name>"} the app state machine is in that state
 //   {"expect_fit": true}             every button the player can see lies inside the
 //                                    screen's safe region and no two of them overlap
-//   {"screenshot": "<name>.png"}     writes the frame drawn last (drawn runs only)
+//   {"screenshot": "<name>.png"}     writes the frame drawn last beside the --screenshot
+//                                    file (a run that draws nothing logs and goes on)
 // A tap or an expectation waits up to kStepPatience seconds of real time for
 // its button or its condition; then the script fails with one line naming the
 // step and what was seen instead.

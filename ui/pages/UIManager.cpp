@@ -131,6 +131,12 @@ void cUIManager::Update() {
   // Before the safe-region helpers and the layout read the pages' rectangles.
   const eng::RectTransform* holder = m_UIHolder.Get();
   if (!holder) return;
+  // The borders are canvas units: at start the canvas has no size yet, and a
+  // window can be resized, so they follow the holder's size.
+  if (const glm::vec2 size = holder->GetRect().size; size != m_BordersForHolderSize) {
+    m_BordersForHolderSize = size;
+    RecalculateUIBorders();
+  }
   const auto* scaler = holder->GetGameObject().GetComponent<cPhoneColumnScaler>();
   const float maxAspect = scaler && scaler->Enabled() ? scaler->m_fMaxAspect : 0.0f;
   for (const auto& ref : m_PageList) {

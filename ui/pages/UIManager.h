@@ -155,5 +155,6 @@ class cUIManager : public eng::Component, public IUIManagerSelectableRegistry {
   bool m_CameraWidened = false;
   bool m_WarnedZeroHeight = false;
   cPhoneColumnFitter m_ColumnFitter;
+  glm::vec2 m_BordersForHolderSize{0.0f};  // [Unit: canvas units] the holder size the borders were made for
   std::vector<InterfaceRef<IUIManagerSelectable>> m_CancelScratch;
 };
