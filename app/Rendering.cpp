@@ -3,6 +3,7 @@
 #include "devtools/DevTools.h"
 #include "engine/gui/Gui.h"
 #include "engine/gui/GuiAlertPresenter.h"
+#include "engine/gui/GuiToast.h"
 #include "engine/platform/NativeAlertPresenter.h"
 
 #include <SDL.h>
@@ -141,6 +142,7 @@ int RunWindow(const Options& options, eng::World& world, const FrameFn& frame, c
   eng::NativeAlerts::SetPresenter(alerts);
 
   FrameLimiter limiter;
+  eng::GuiToast toast;
   double last = Now();
   long frames = 0;
   bool running = true, screenshot = false;
@@ -167,9 +169,11 @@ int RunWindow(const Options& options, eng::World& world, const FrameFn& frame, c
     gui.BeginFrame();
     devtools::OnGui();
     alerts->Draw();
+    toast.Draw(Now());
     gui.EndFrame();
     if (screenshot) {
-      Save(*ctx, NextScreenshotPath());
+      // Written from the frame just drawn, before the toast that reports it shows.
+      if (Save(*ctx, NextScreenshotPath())) toast.Show("Screenshot saved", Now());
       screenshot = false;
     }
     // --screenshot in a window: the picture of the frame asked for, then the run ends.
