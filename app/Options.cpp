@@ -28,6 +28,8 @@ const char* UsageText() {
   --debug-bar WINDOW  open the developer bar on FPS_Graph, Console or History (F1 toggles it)
   --log-level L       debug, info, warning, error or off (default info)
   --scene NAME        start in the scene assets/scenes/NAME.json (ExampleList, Keyboard, LevelMap)
+  --build-attributes  print the build-time declarations (platform needs, store
+                      screenshot sizes) as JSON, then exit
   --help              this text
 A headless run prints one line "SUMMARY {json}" at exit.
 )";
@@ -81,6 +83,7 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& o) {
       o.scene = v;
     }
     else if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--build-attributes") o.buildAttributes = true;
     else if (a == "--frames") {
       if (!value(v) || !ParseNumber(v, o.frames) || o.frames < 0) return "--frames needs a whole number >= 0";
     } else if (a == "--fixed-dt") {

@@ -26,6 +26,7 @@ struct Options {
   std::string debugBar;         // open the developer bar on this window at start (empty: closed)
   std::string logLevel = "info";
   std::string scene;            // start in assets/scenes/<scene>.json (an example scene) instead
+  bool buildAttributes = false;  // print the build-time declarations as JSON and exit
   bool help = false;
 };
 
