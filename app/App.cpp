@@ -145,6 +145,14 @@ bool App::Setup() {
       }
       m_bot->SetScript(std::move(steps));
     }
+    // Screenshot steps write beside the --screenshot file, or into the data folder
+    // of a window.
+    if (!m_options.headless || !m_options.screenshot.empty()) {
+      const std::filesystem::path folder = m_options.screenshot.empty()
+                                               ? eng::Application::PersistentDataPath()
+                                               : std::filesystem::path(m_options.screenshot).parent_path();
+      m_bot->SetCapture([folder](const std::string& file) { return SaveDrawnFrame((folder / file).string()); });
+    }
   }
   // Windows have sound; headless runs only when asked (a test recording the mix).
   if (!m_options.headless || m_options.audio) eng::AudioDevice::Open();

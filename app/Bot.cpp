@@ -9,14 +9,18 @@
 #include <SDL.h>
 
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/EventSystem.h"
 #include "engine/canvas/Label.h"
 #include "engine/canvas/RectTransform.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "foundation/Main.h"
+#include "foundation/platform/PlatformUtils.h"
 #include "gameplay/crowd/CrowdLeader.h"
 #include "gameplay/player/Player.h"
+#include "gameplay/quality/QualityManager.h"
 #include "gameplay/run/PrototypeGameManager.h"
 #include "ui/buttons/Button.h"
 #include "ui/loading/LoadingScreen.h"
@@ -92,11 +96,104 @@ int RunState() {
   return run ? static_cast<int>(run->GetState()) : -1;
 }
 
+const cPage* PageOf(const eng::Transform& t) {
+  for (const eng::Transform* p = &t; p; p = p->Parent())
+    if (const auto* page = p->GetGameObject().GetComponent<cPage>()) return page;
+  return nullptr;
+}
+
+float GroupAlpha(const eng::Transform& t) {
+  float alpha = 1.0f;
+  for (const eng::Transform* p = &t; p; p = p->Parent())
+    if (const auto* g = p->GetGameObject().GetComponent<eng::CanvasGroup>(); g && g->IsActiveAndEnabled()) {
+      alpha *= g->alpha;
+      if (g->ignoreParentGroups) break;
+    }
+  return alpha;
+}
+
+// The safe region in screen pixels from the bottom-left: x0, y0, x1, y1. The
+// insets are the device's pixels; the window shows that device at its own size.
+glm::vec4 SafeRegionPx() {
+  const auto insets = Ventrix::Base::Runtime::PlatformUtils::SafeArea();
+  const glm::vec2 screen(eng::Canvas::ScreenSize());
+  const cQualityManager* quality = Main::QualityManager.Get();
+  const float native = quality && quality->m_NativeResolution.height > 0 ? float(quality->m_NativeResolution.height) : screen.y;
+  const float k = screen.y / native;
+  return {k * insets.Left, k * insets.Bottom, screen.x - k * insets.Right, screen.y - k * insets.Top};
+}
+
 std::string AppStateName() {
   const cGameManager* gm = Main::GameManager.Get();
   return gm ? GameStateName(gm->GetState()) : "(no app state machine)";
 }
 }  // namespace
+
+// ============================================================== layout check
+
+std::string cBot::ButtonMisfit(glm::ivec2 screen, glm::vec4 safe) {
+  eng::World* world = eng::World::CurrentOrNull();
+  if (!world) return "no world";
+  struct sSeen {
+    const cButton* button;
+    glm::vec2 min, max;
+  };
+  std::vector<sSeen> seen;
+  std::vector<eng::RaycastHit> hits;
+  const eng::EventSystem* events = eng::EventSystem::Current();
+  for (const cButton* b : cButton::Enabled()) {
+    const auto* rect = dynamic_cast<const eng::RectTransform*>(&b->GetTransform());
+    if (!rect || &b->GetGameObject().GetWorld() != world || !b->IsActiveAndEnabled() || GroupAlpha(*rect) < 0.01f) continue;
+    const eng::CanvasCamera* camera = nullptr;
+    for (const eng::Transform* t = rect; t; t = t->Parent())
+      if (const auto* canvas = t->GetGameObject().GetComponent<eng::Canvas>()) {
+        camera = canvas->EventCamera();
+        break;
+      }
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    for (const glm::vec3& c : rect->WorldCorners()) {
+      const glm::vec2 p = eng::WorldToScreenPoint(camera, c);
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+    // A button under another page (behind its dim or panel) is not seen; one
+    // whose centre is off the screen is, so that it fails the bounds.
+    const glm::vec2 centre = (lo + hi) * 0.5f;
+    if (events && centre.x >= 0 && centre.y >= 0 && centre.x < float(screen.x) && centre.y < float(screen.y)) {
+      events->RaycastAll(centre, hits);
+      const cPage* own = PageOf(*rect);
+      if (!hits.empty() && hits.front().gameObject && PageOf(hits.front().gameObject->GetTransform()) != own) continue;
+    }
+    seen.push_back({b, lo, hi});
+  }
+  auto name = [](const cButton* b) {
+    const cPage* page = PageOf(b->GetTransform());
+    return fmt::format("{} ({}{})", b->GetGameObject().Name(), ButtonName(b->m_Button),
+                       page ? ", " + PageName(page->m_Page) : std::string());
+  };
+  constexpr float kSlack = 1.0f;  // [Unit: px] rounding of the layout
+  for (const sSeen& s : seen)
+    if (s.min.x < safe.x - kSlack || s.min.y < safe.y - kSlack || s.max.x > safe.z + kSlack || s.max.y > safe.w + kSlack)
+      return fmt::format("the button {} at [{:.0f}, {:.0f}]-[{:.0f}, {:.0f}] px is not inside the safe region "
+                         "[{:.0f}, {:.0f}]-[{:.0f}, {:.0f}]",
+                         name(s.button), s.min.x, s.min.y, s.max.x, s.max.y, safe.x, safe.y, safe.z, safe.w);
+  auto inside = [](const eng::Transform& t, const eng::Transform& ancestor) {
+    for (const eng::Transform* p = t.Parent(); p; p = p->Parent())
+      if (p == &ancestor) return true;
+    return false;
+  };
+  for (size_t i = 0; i < seen.size(); ++i)
+    for (size_t j = i + 1; j < seen.size(); ++j) {
+      const sSeen &a = seen[i], &b = seen[j];
+      // A button within a button (a card's own buy button) is laid out so.
+      if (inside(a.button->GetTransform(), b.button->GetTransform()) ||
+          inside(b.button->GetTransform(), a.button->GetTransform()))
+        continue;
+      const glm::vec2 lo = glm::max(a.min, b.min) + kSlack, hi = glm::min(a.max, b.max) - kSlack;
+      if (lo.x < hi.x && lo.y < hi.y) return "the buttons " + name(a.button) + " and " + name(b.button) + " overlap";
+    }
+  return {};
+}
 
 // ============================================================== script parsing
 
@@ -147,8 +244,15 @@ std::optional<std::string> cBot::ParseScript(const nlohmann::json& script, std::
       if (!v.is_number() || v.get<double>() < 0.0 || v.get<double>() > 60.0)
         return where + ": needs seconds from 0 to 60";
       step.numbers.push_back(v.get<float>());
-    } else if (step.kind == "play_level" || step.kind == "back") {
+    } else if (step.kind == "play_level" || step.kind == "back" || step.kind == "expect_fit") {
       if (v != true) return where + ": " + step.kind + " takes true";
+    } else if (step.kind == "screenshot") {
+      const std::string file = v.is_string() ? v.get<std::string>() : "";
+      // A name within the run's picture folder: a script cannot write elsewhere.
+      if (file.empty() || file.find('/') != std::string::npos || file.find('\\') != std::string::npos || file[0] == '.' ||
+          !file.ends_with(".png"))
+        return where + ": needs a file name ending in .png (no folder)";
+      step.name = file;
     } else {
       return where + ": unknown step " + step.kind;
     }
@@ -393,6 +497,21 @@ void cBot::RunScript() {
     const std::string seen = AppStateName();
     if (seen == step.name) done = true;
     else if (!patient) Fail("the app state is " + seen);
+  } else if (step.kind == "expect_fit") {
+    // Pages settle in their transitions, so the layout may need a moment.
+    const std::string misfit = AnyPageTransitioning() ? "a page is on the move" : ButtonMisfit(m_screen, SafeRegionPx());
+    if (misfit.empty()) done = true;
+    else if (!patient) Fail(misfit + "; visible pages: " + SeenPages());
+  } else if (step.kind == "screenshot") {
+    if (!m_capture) {
+      // One script serves the quick undrawn checks and the drawn picture runs.
+      eng::Log::Info("bot script: " + step.name + " not written: nothing is drawn in this run");
+      done = true;
+    } else if (!m_capture(step.name)) {
+      Fail("the picture could not be written");
+    } else {
+      done = true;
+    }
   }
 
   if (done) {

@@ -21,6 +21,10 @@
 //   {"back": true}                   the back key (as Escape), once no page is moving
 //   {"expect_page": "<ePage name>"}  that page is visible
 //   {"expect_state": "<state name>"} the app state machine is in that state
+//   {"expect_fit": true}             every button the player can see lies inside the
+//                                    screen's safe region and no two of them overlap
+//   {"screenshot": "<name>.png"}     writes the frame drawn last beside the --screenshot
+//                                    file (a run that draws nothing logs and goes on)
 // A tap or an expectation waits up to kStepPatience seconds of real time for
 // its button or its condition; then the script fails with one line naming the
 // step and what was seen instead.
@@ -28,6 +32,7 @@
 // Called once per frame, after the world's tick; what it injects is read at the
 // next frame's start. While the loading screen is up the bot waits, touching nothing.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -70,6 +75,15 @@ class cBot {
   explicit cBot(glm::ivec2 screen) : m_screen(screen) {}
   void SetIdle(bool idle) { m_Idle = idle; }
   void SetScript(std::vector<sStep> steps) { m_script = std::move(steps); m_scripted = true; }
+  // Writes the frame drawn last under a file name of a screenshot step; unset in
+  // runs that draw nothing.
+  using CaptureFn = std::function<bool(const std::string& file)>;
+  void SetCapture(CaptureFn capture) { m_capture = std::move(capture); }
+
+  // The first button a player can see that is not wholly inside `safe` (screen
+  // pixels from the bottom-left, x0 y0 x1 y1) or that overlaps another one; empty
+  // when every one fits.
+  static std::string ButtonMisfit(glm::ivec2 screen, glm::vec4 safe);
 
   void Step();
 
@@ -100,6 +114,7 @@ class cBot {
   glm::ivec2 m_screen;
   bool m_Idle = false;
   bool m_scripted = false;
+  CaptureFn m_capture;
   std::vector<sStep> m_script;
   size_t m_stepIndex = 0;
   int m_framesAfterScript = 0;

@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/Options.h"
+#include "foundation/helpers/BuildAttributes.h"
 
 int main(int argc, char** argv) {
   app::Options options;
@@ -15,6 +16,10 @@ int main(int argc, char** argv) {
   }
   if (options.help) {
     std::fputs(app::UsageText(), stdout);
+    return 0;
+  }
+  if (options.buildAttributes) {
+    std::puts(Ventrix::Base::Helpers::BuildAttributes::ToJson().dump(2).c_str());
     return 0;
   }
   app::App game(std::move(options));

@@ -24,11 +24,13 @@ const char* UsageText() {
   --bot-script FILE   the bot runs the steps of a JSON script (see the README), then quits;
                       a step that fails ends the run with exit code 4
   --screenshot FILE   render offscreen and write frame --at-frame as PNG, then exit
-  --at-frame N        frame of the screenshot (default 1)
+  --at-frame N        frame of the screenshot (default 1; with --bot-script: the script's end)
   --debug-bar WINDOW  open the developer bar on FPS_Graph, Console or History (F1 toggles it)
   --log-level L       debug, info, warning, error or off (default info)
   --scene NAME        start in the scene assets/scenes/NAME.json (ExampleList, Keyboard, LevelMap)
   --version           the version of crowdgame
+  --build-attributes  print the build-time declarations (platform needs, store
+                      screenshot sizes) as JSON, then exit
   --help              this text
 A headless run prints one line "SUMMARY {json}" at exit.
 )";
@@ -83,6 +85,7 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& o) {
     }
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--version") o.version = true;
+    else if (a == "--build-attributes") o.buildAttributes = true;
     else if (a == "--frames") {
       if (!value(v) || !ParseNumber(v, o.frames) || o.frames < 0) return "--frames needs a whole number >= 0";
     } else if (a == "--fixed-dt") {
@@ -109,6 +112,7 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& o) {
       o.screenshot = v;
     } else if (a == "--at-frame") {
       if (!value(v) || !ParseNumber(v, o.atFrame) || o.atFrame < 1) return "--at-frame needs a whole number >= 1";
+      o.atFrameGiven = true;
     } else if (a == "--debug-bar") {
       if (!value(v) || (v != "FPS_Graph" && v != "Console" && v != "History"))
         return "--debug-bar needs FPS_Graph, Console or History";

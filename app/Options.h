@@ -23,9 +23,11 @@ struct Options {
   std::string botScript;        // a JSON list of steps the bot runs instead of free play
   std::string screenshot;       // write a PNG of frame atFrame and exit
   long atFrame = 1;
+  bool atFrameGiven = false;
   std::string debugBar;         // open the developer bar on this window at start (empty: closed)
   std::string logLevel = "info";
   std::string scene;            // start in assets/scenes/<scene>.json (an example scene) instead
+  bool buildAttributes = false;  // print the build-time declarations as JSON and exit
   bool help = false;
   bool version = false;
 };

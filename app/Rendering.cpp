@@ -3,12 +3,14 @@
 #include "devtools/DevTools.h"
 #include "engine/gui/Gui.h"
 #include "engine/gui/GuiAlertPresenter.h"
+#include "engine/gui/GuiToast.h"
 #include "engine/platform/NativeAlertPresenter.h"
 
 #include <SDL.h>
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <limits>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -34,6 +36,7 @@ namespace {
 
 std::unique_ptr<eng::RenderSystem> g_render;
 eng::World* g_renderWorld = nullptr;
+const eng::RenderContext* g_drawing = nullptr;  // the context of the loop that runs
 bool g_drewWithGl = false;  // the summary reports what drew, after the context is gone
 std::function<void(const SDL_Event&)> g_sdlHook;
 
@@ -165,6 +168,8 @@ bool Save(const eng::RenderContext& ctx, const std::string& path) {
 
 }  // namespace
 
+bool SaveDrawnFrame(const std::string& path) { return g_drawing && Save(*g_drawing, path); }
+
 eng::RenderSystem& InstallRendering(eng::World& world) {
   if (!g_render) g_render = std::make_unique<eng::RenderSystem>(nullptr);
   if (g_renderWorld != &world) {
@@ -236,6 +241,7 @@ int RunWindow(const Options& options, eng::World& world, const FrameFn& frame, c
   eng::RenderSystem& render = InstallRendering(world);
   render.UseContext(ctx.get());
   g_drewWithGl = true;
+  g_drawing = ctx.get();
   eng::Canvas::SetScreenSize(ctx->Size());
   // Native alerts show as modals over the game while the window is open.
   eng::Gui gui(ctx->Window());
@@ -243,6 +249,7 @@ int RunWindow(const Options& options, eng::World& world, const FrameFn& frame, c
   eng::NativeAlerts::SetPresenter(alerts);
 
   FrameLimiter limiter;
+  eng::GuiToast toast;
   double last = Now();
   long frames = 0;
   bool running = true, screenshot = false;
@@ -282,14 +289,17 @@ int RunWindow(const Options& options, eng::World& world, const FrameFn& frame, c
     gui.BeginFrame();
     devtools::OnGui();
     alerts->Draw();
+    toast.Draw(Now());
     gui.EndFrame();
     if (screenshot) {
-      Save(*ctx, NextScreenshotPath());
+      // Written from the frame just drawn, before the toast that reports it shows.
+      if (Save(*ctx, NextScreenshotPath())) toast.Show("Screenshot saved", Now());
       screenshot = false;
     }
     // --screenshot in a window: the picture of the frame asked for, then the run ends.
     if (!options.screenshot.empty() && frames >= std::max(1L, options.atFrame)) {
       const int rc = Save(*ctx, options.screenshot) ? 0 : 1;
+      g_drawing = nullptr;
       eng::NativeAlerts::SetPresenter(nullptr);
       render.UseContext(nullptr);
       return rc;
@@ -298,6 +308,7 @@ int RunWindow(const Options& options, eng::World& world, const FrameFn& frame, c
     limiter.Wait(eng::Application::TargetFrameRate());
   }
   KeepGeometry(ctx->Window());
+  g_drawing = nullptr;
   eng::NativeAlerts::SetPresenter(nullptr);
   render.UseContext(nullptr);  // GPU objects go while their context still exists
   return 0;
@@ -313,8 +324,11 @@ int RunScreenshot(const Options& options, eng::World& world, const FrameFn& fram
   eng::RenderSystem& render = InstallRendering(world);
   render.UseContext(ctx.get());
   g_drewWithGl = true;
+  g_drawing = ctx.get();
   eng::Canvas::SetScreenSize({options.width, options.height});
-  const long at = std::max(1L, options.atFrame);
+  // A scripted run without --at-frame pictures the frame its script ends on.
+  const bool atScriptEnd = !options.atFrameGiven && !options.botScript.empty();
+  const long at = atScriptEnd ? std::numeric_limits<long>::max() : std::max(1L, options.atFrame);
   // The developer bar draws over the offscreen frames only when asked for.
   std::unique_ptr<eng::Gui> gui;
   if (!options.debugBar.empty() && ctx->Window()) {
@@ -330,8 +344,9 @@ int RunScreenshot(const Options& options, eng::World& world, const FrameFn& fram
       devtools::OnGui();
       gui->EndFrame();
     }
-    if (f == at) rc = Save(*ctx, options.screenshot) ? 0 : 1;
+    if (f == at || (atScriptEnd && quit())) rc = Save(*ctx, options.screenshot) ? 0 : 1;
   }
+  g_drawing = nullptr;
   render.UseContext(nullptr);
   return rc;
 }

@@ -38,8 +38,12 @@ void OnSdlEvent(const SDL_Event& event);
 // --frames ends or quit. Returns the exit code.
 int RunWindow(const Options& options, eng::World& world, const FrameFn& frame, const QuitFn& quit);
 // Offscreen context of the options' size, fixed steps; writes options.screenshot
-// after frame options.atFrame and returns 0 (1 when no context or no file).
+// after frame options.atFrame (a --bot-script run without --at-frame: the frame
+// its script ends on) and returns 0 (1 when no context or no file).
 int RunScreenshot(const Options& options, eng::World& world, const FrameFn& frame, const QuitFn& quit);
+
+// Writes the frame drawn last by the loop that runs; false when nothing draws.
+bool SaveDrawnFrame(const std::string& path);
 
 // Where F12 writes: <data folder>/screenshot-YYYYMMDD-HHMMSS-NNN.png
 std::string NextScreenshotPath();

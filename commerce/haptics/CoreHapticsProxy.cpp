@@ -7,9 +7,15 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "foundation/Main.h"
+#include "foundation/helpers/BuildAttributes.h"
 #include "foundation/platform/PlatformUtils.h"
 #include "foundation/save/records/SaveDataPlayer.h"
 #include "ui/buttons/ButtonActions.h"
+
+// Haptics: the system's haptics framework (weakly: devices without it still run)
+// and the permission to use the vibrator.
+VENTRIX_BUILD_ATTRIBUTE(CoreHapticsProxy, AdditionalIOSFrameworkDependencyAttribute("CoreHaptics", true));
+VENTRIX_BUILD_ATTRIBUTE(CoreHapticsProxy, AdditionalAndroidPermissionAttribute("android.permission.VIBRATE"));
 
 ENG_COMPONENT(CoreHapticsProxy);
 

@@ -99,11 +99,12 @@ cFPSWidget::cFPSWidget(const cGraphInitialiser& init, float interval, eFPSMode m
   ResetLowest();
 }
 
-void cFPSWidget::Update(const cRect& parent, float unscaledDt, float scaledDt) {
+void cFPSWidget::Update(const cRect& parent, float unscaledDt, float /*scaledDt: sampling follows the real clock*/) {
   cGraphWidget::Update(parent);
   if (m_eMode == eFPSMode::New) {
     m_fDeltaTime += (unscaledDt - m_fDeltaTime) * 0.1f;
-    timeleft -= scaledDt;
+    // Sampled on the real clock: the menus stop the game's time, not the frames.
+    timeleft -= unscaledDt;
     if (timeleft <= 0.0f) {
       timeleft += updateInterval;
       if (m_fDeltaTime > 0.0f) AddNewValue(glm::vec2(0.0f, 1.0f / m_fDeltaTime));

@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "ui/buttons/Button.h"
 #include "ui/controls/Shapes.h"
+#include "ui/screen/FitInSafeRegion.h"
 #include "ui/lists/ScrollFixedNodePooler.h"
 #include "ui/lists/ScrollViewScroller.h"
 
@@ -44,6 +45,7 @@ eng::RectTransform* Backdrop(eng::Transform& page, const std::string& title, eBu
   shade->SetRaycastTarget(true);  // the game below takes no touch while a page is open
   eng::RectTransform* panel = Rect(page, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1020, 1840});
   auto* back = panel->GetGameObject().AddComponent<cRoundedRect>();
+  panel->GetGameObject().AddComponent<cFitInSafeRegion>();
   back->SetColour(kPanelColour);
   back->m_fRadius = 36.0f;
   eng::Label* head = Text(*Rect(*panel, "Title", {0, 1}, {1, 1}, {0, -20}, {-60, 110}, {0.5f, 1.0f}), title, 64,

@@ -9,7 +9,12 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DeviceProfile.h"
+#include "foundation/helpers/BuildAttributes.h"
 #include "foundation/runtime/VentrixMain.h"
+
+// The share sheet's link previews need the system's link-presentation framework
+// where it exists; weakly, so older systems still start.
+VENTRIX_BUILD_ATTRIBUTE(PlatformUtils, AdditionalIOSFrameworkDependencyAttribute("LinkPresentation", true));
 #include "foundation/runtime/VentrixManager.h"
 
 namespace Ventrix::Base::Runtime {

@@ -1,4 +1,5 @@
 #include "gameplay/ai/AICrowd.h"
+#include "gameplay/run/PrototypeGameManager.h"
 
 #include <string>
 
@@ -144,7 +145,8 @@ void cAICrowd::PlaceCounters() {
   if (!leader) return;
   const glm::vec3 p = leader->GetTransform().Position();
   const glm::vec3 offset = leader->CharacterUnit() ? leader->CharacterUnit()->UICanvasOffset() : glm::vec3(0.0f);
-  const bool shown = CrowdValue() > 1;
+  // Counters are for a level in play; on the title the island is a backdrop.
+  const bool shown = CrowdValue() > 1 && cPrototypeGameManager::LevelInPlay();
   if (eng::Transform* holder = m_UICanvasHolder.Get()) {
     holder->SetPosition({p.x + offset.x, offset.y + kCounterHeight, p.z + offset.z});
     if (holder->GetGameObject().ActiveSelf() != (shown && !m_IsEnemy)) holder->GetGameObject().SetActive(shown && !m_IsEnemy);

@@ -23,7 +23,9 @@
 #include "gameplay/player/Indicator.h"
 #include "gameplay/player/PlayerInteraction.h"
 #include "gameplay/pools/PoolManager.h"
+#include "gameplay/run/PrototypeGameManager.h"
 #include "gameplay/run/RunServices.h"
+#include "engine/render/RenderComponents.h"
 
 ENG_COMPONENT(cPlayer);
 
@@ -180,7 +182,15 @@ void cPlayer::Update() {
 }
 
 void cPlayer::LateUpdate() {
-  if (eng::Transform* holder = m_CrowdCounterHolder.Get()) holder->SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  eng::Transform* holder = m_CrowdCounterHolder.Get();
+  if (!holder) return;
+  // Turned as the camera is, the flat counter faces the player whichever way the
+  // leader runs and however the camera tilts; upright without a camera.
+  const eng::CameraComponent* camera = eng::CameraComponent::Main();
+  holder->SetRotation(camera ? camera->GetTransform().Rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  // The counter belongs to a level in play, not to the title's backdrop.
+  const bool inPlay = cPrototypeGameManager::LevelInPlay();
+  if (holder->GetGameObject().ActiveSelf() != inPlay) holder->GetGameObject().SetActive(inPlay);
 }
 
 void cPlayer::PassJoystick() {

@@ -29,6 +29,13 @@ std::string cPrototypeGameManager::ProgressionName(int levelIndex, bool extraTim
   return name;
 }
 
+bool cPrototypeGameManager::LevelInPlay() {
+  const cPrototypeGameManager* run = Main::PrototypeGameManager.Get();
+  if (!run) return false;
+  const eState s = run->GetState();
+  return s == eState::GAMEPLAY || s == eState::LEVEL_COMPLETE || s == eState::DEAD || s == eState::PAUSED;
+}
+
 const char* cPrototypeGameManager::StateName(eState state) {
   switch (state) {
     case eState::NONE: return "NONE";

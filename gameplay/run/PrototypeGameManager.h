@@ -34,6 +34,9 @@ class cPrototypeGameManager : public eng::Component {
   // Stores the state, then runs its entry action (NONE and PAUSED have none).
   void SetState(eState newState);
   eState GetState() const { return m_CurrentState; }
+  // A level is being played (or just ended, or paused): not the title's backdrop
+  // between levels. False without a run machine.
+  static bool LevelInPlay();
   // RESTART, pools, level, AI crowds, player, GAMEPLAY. fromLoad: the app state
   // machine's title/play entry (true) or the results page's restart (false).
   // A level prepared by Prepare and not played yet is entered as it stands.

@@ -57,7 +57,7 @@ TEST(GraphWidget, ColourRampAndVerticalMapping) {
   EXPECT_EQ(g.ColourFor(40), glm::vec4(1, 0, 0, 1));
 }
 
-TEST(FPSWidget, NewModeSamplesTheSmoothedRateEachIntervalAndHoldsWhileTimeStops) {
+TEST(FPSWidget, NewModeSamplesTheSmoothedRateEachIntervalAlsoWhileGameTimeStops) {
   cFPSWidget w{Init{}};
   EXPECT_EQ(w.m_fLowest, 60.0f);
   EXPECT_EQ(w.ComputeAverage(), 0.0f);  // no samples: 0, not NaN
@@ -69,8 +69,11 @@ TEST(FPSWidget, NewModeSamplesTheSmoothedRateEachIntervalAndHoldsWhileTimeStops)
   EXPECT_NEAR(newest, 30.0f, 0.5f);
   EXPECT_NEAR(w.m_fLowest, 30.0f, 0.5f);
   EXPECT_GT(w.ComputeAverage(), 29.5f);
-  for (int i = 0; i < 100; ++i) w.Update(r, 1.0f / 30.0f, 0.0f);
-  EXPECT_EQ(w.m_iInsertIndex, inserted);
+  // A menu stops the game's time; the frames go on and are plotted at their rate.
+  for (int i = 0; i < 60; ++i) w.Update(r, 1.0f / 15.0f, 0.0f);
+  EXPECT_NE(w.m_iInsertIndex, inserted);
+  EXPECT_NEAR(w.m_vPositions[(w.m_iInsertIndex + 119) % 120].y, 15.0f, 1.0f);
+  EXPECT_NEAR(w.m_fLowest, 15.0f, 1.0f);
 }
 
 TEST(FPSWidget, OldModeSkipsZeroFrameTimes) {

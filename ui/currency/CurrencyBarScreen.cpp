@@ -79,8 +79,17 @@ void cCurrencyBar::Update() {
     m_fMeshSpinSpeed += (kRestSpeed - m_fMeshSpinSpeed) * std::clamp(dt, 0.0f, 1.0f);
   if (eng::GameObject* mesh = m_CurrencyMesh.Get()) {
     eng::Transform& t = mesh->GetTransform();
-    const glm::quat spin = glm::angleAxis(glm::radians(m_fMeshSpinSpeed * dt), glm::vec3(0, 1, 0));
-    t.SetRotation(spin * t.Rotation());
+    if (dynamic_cast<eng::RectTransform*>(&t)) {
+      // A flat coin picture turned about its upright would vanish edge-on; it
+      // narrows as a turning coin does, down to its rim.
+      m_fMeshAngle = std::fmod(m_fMeshAngle + m_fMeshSpinSpeed * dt, 360.0f);
+      const float width = std::max(kRimWidth, std::fabs(std::cos(glm::radians(m_fMeshAngle))));
+      const glm::vec3 scale = t.LocalScale();
+      if (scale.x != width) t.SetLocalScale({width, scale.y, scale.z});
+    } else {
+      const glm::quat spin = glm::angleAxis(glm::radians(m_fMeshSpinSpeed * dt), glm::vec3(0, 1, 0));
+      t.SetRotation(spin * t.Rotation());
+    }
   }
 }
 

@@ -38,6 +38,8 @@ class cCurrencyBar : public eng::Component {
   static constexpr float kPopScale = 1.25f;
   static constexpr float kSpinSpeed = 1800.0f;   // [Unit: degrees/s] just after a change
   static constexpr float kRestSpeed = 180.0f;    // [Unit: degrees/s]
+  // A flat coin's narrowest width in its turn, as a share of its face.
+  static constexpr float kRimWidth = 0.2f;
 
   // ---- editor-set
   eng::Ref<eng::Label> m_CurrencyText;
@@ -47,6 +49,7 @@ class cCurrencyBar : public eng::Component {
   eng::Ref<eng::RectTransform> m_CurrencyTextTransform;
   glm::vec3 m_TextScale{1.0f};
   float m_fMeshSpinSpeed = 0.0f;
+  float m_fMeshAngle = 0.0f;  // [Unit: degrees] of a flat coin's turn
   bool m_Registered = false;
 
   void Refresh(long long currency);

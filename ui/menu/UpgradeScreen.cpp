@@ -101,12 +101,32 @@ void cUpgradeButton::Refresh() {
     bar->SetValue(u->m_HardLimit > 0 ? u->Value() / static_cast<float>(u->m_HardLimit) : 0.0f);
   }
   const bool full = u->AtHardLimit();
+  // What TryPurchase would allow: the price paid from its resource, the step within the limits.
+  const bool affordable = !full && u->CanPurchase() && u->CanAdd(u->GetNextIncrease());
   if (eng::Label* price = m_UpgradePrice.Get()) {
-    const long long cost = u->GetPrice();
-    price->SetText(full ? std::string("MAX") : std::to_string(cost));
-    price->SetColour(full || CurrentCash() >= cost ? glm::vec4(1, 1, 1, 1) : glm::vec4(1, 0.36f, 0.42f, 1));
+    price->SetText(full ? std::string("MAX") : std::to_string(u->GetPrice()));
+    price->SetColour(full || affordable ? glm::vec4(1, 1, 1, 1) : glm::vec4(1, 0.36f, 0.42f, 1));
   }
   if (eng::Button* buy = m_BuyButton.Get()) buy->SetInteractable(!full);
+  ShowAffordable(affordable);
+}
+
+void cUpgradeButton::ShowAffordable(bool affordable) {
+  eng::Button* buy = m_BuyButton.Get();
+  if (!buy) return;
+  if (!m_FaceColoursTaken) {
+    // The button's own face and the base under it carry its colour.
+    for (const char* part : {"Face", "Base"})
+      if (eng::Transform* t = buy->GetTransform().Find(part))
+        if (auto* image = t->GetGameObject().GetComponent<eng::UiImage>()) m_FaceColours.push_back({image, image->Colour()});
+    m_FaceColoursTaken = true;
+  }
+  for (const auto& [ref, colour] : m_FaceColours)
+    if (eng::UiImage* image = ref.Get()) {
+      // A button that cannot be bought is grey, as a player reads "not yet".
+      const float grey = 0.35f + 0.3f * glm::dot(glm::vec3(colour), glm::vec3(0.299f, 0.587f, 0.114f));
+      image->SetColour(affordable ? colour : glm::vec4(glm::vec3(grey), colour.a));
+    }
 }
 
 void cUpgradeButton::TryPurchase() {

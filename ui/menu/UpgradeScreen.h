@@ -9,6 +9,7 @@
 // resources, so the page shows and buys what the save keeps.
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -16,6 +17,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "ui/pages/IAwake.h"
+
+#include <glm/glm.hpp>
 
 namespace eng {
 class Button;
@@ -65,6 +68,8 @@ class cUpgradeButton : public eng::Component {
   void SetUpgrade(cUpgradeResource* upgrade);
   void Refresh();
   void TryPurchase();
+  // Grey where the next step cannot be bought (too dear, or the last step taken).
+  void ShowAffordable(bool affordable);
 
   void Awake() override;
   void OnDestroy() override;
@@ -80,4 +85,6 @@ class cUpgradeButton : public eng::Component {
 
  private:
   eng::EventToken m_BuyToken = 0;
+  bool m_FaceColoursTaken = false;
+  std::vector<std::pair<eng::Ref<eng::UiImage>, glm::vec4>> m_FaceColours;  // as designed: affordable
 };

@@ -127,6 +127,26 @@ void cUIManager::CreatePages() {
   }
 }
 
+void cUIManager::Update() {
+  // Before the safe-region helpers and the layout read the pages' rectangles.
+  const eng::RectTransform* holder = m_UIHolder.Get();
+  if (!holder) return;
+  // The borders are canvas units: at start the canvas has no size yet, and a
+  // window can be resized, so they follow the holder's size.
+  if (const glm::vec2 size = holder->GetRect().size; size != m_BordersForHolderSize) {
+    m_BordersForHolderSize = size;
+    RecalculateUIBorders();
+  }
+  const auto* scaler = holder->GetGameObject().GetComponent<cPhoneColumnScaler>();
+  const float maxAspect = scaler && scaler->Enabled() ? scaler->m_fMaxAspect : 0.0f;
+  for (const auto& ref : m_PageList) {
+    const cPage* page = ref.Get();
+    if (!page || page->GetTransform().ChildCount() == 0) continue;
+    if (auto* content = dynamic_cast<eng::RectTransform*>(page->GetTransform().GetChild(0)))
+      m_ColumnFitter.Fit(*holder, *content, maxAspect);
+  }
+}
+
 void cUIManager::LateUpdate() {
   // Listeners of FullyAdjusted (scissor bars, the coin burst) run every frame,
   // helpers or not.

@@ -4,7 +4,8 @@
 // It is also the source of the four UI borders that keep content clear of the
 // display cut-outs and a banner advert, the registry of controls whose presses
 // cancel one another, and the registry of typed texts; and it widens the main
-// camera once on screens taller than 16:9.
+// camera once on screens taller than 16:9. Every frame it lays each page's
+// content out in the phone column of the canvas's scaler (ui/screen/PhoneColumn.h).
 //
 // Contents: draw order | registries | borders | pages | borders API | registries API
 //
@@ -34,6 +35,7 @@
 #include "gameplay/input/UIManagerSelectable.h"
 #include "ui/pages/InterfaceRef.h"
 #include "ui/pages/PageId.h"
+#include "ui/screen/PhoneColumn.h"
 
 namespace eng {
 class Animator;
@@ -138,6 +140,7 @@ class cUIManager : public eng::Component, public IUIManagerSelectableRegistry {
 
   void Awake() override;
   void Start() override;
+  void Update() override;
   void LateUpdate() override;
   void OnDestroy() override;
 
@@ -157,5 +160,7 @@ class cUIManager : public eng::Component, public IUIManagerSelectableRegistry {
   eng::EventToken m_SafeAreaToken = 0;
   bool m_CameraWidened = false;
   bool m_WarnedZeroHeight = false;
+  cPhoneColumnFitter m_ColumnFitter;
+  glm::vec2 m_BordersForHolderSize{0.0f};  // [Unit: canvas units] the holder size the borders were made for
   std::vector<InterfaceRef<IUIManagerSelectable>> m_CancelScratch;
 };

@@ -38,6 +38,24 @@ TEST(CurrencyBar, EveryChangePopsTheTextAndSpinsTheCoinThenSettles) {
   EXPECT_GT(bar->m_fMeshSpinSpeed, 180.0f);
 }
 
+TEST(CurrencyBar, TheFlatCoinNarrowsAsItTurnsButNeverVanishesEdgeOn) {
+  ScreensRig rig;
+  rig.manager->ShowPage(HUD);
+  rig.SettleTransitions();
+  auto* coin = rig.Find<eng::RectTransform>(HUD, kCash + "/Coin");
+  ASSERT_NE(coin, nullptr);
+  rig.Bars().Refresh(50);  // the fast turn sweeps through edge-on many times
+  float narrowest = 1.0f, widest = 0.0f;
+  for (int i = 0; i < 240; ++i) {
+    rig.Tick(1);
+    narrowest = std::min(narrowest, coin->LocalScale().x);
+    widest = std::max(widest, coin->LocalScale().x);
+    EXPECT_EQ(coin->Rotation(), coin->Parent()->Rotation());  // never turned away from the screen
+  }
+  EXPECT_NEAR(narrowest, cCurrencyBar::kRimWidth, 1e-4f);
+  EXPECT_GT(widest, 0.95f);
+}
+
 TEST(ResourceCounter, CountsThroughInRealTimeAndEndsExactlyOnTheValue) {
   ScreensRig rig;
   auto cash = std::make_shared<cResource>();

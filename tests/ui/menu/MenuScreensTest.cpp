@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/canvas/Graphic.h"
+
 #include "engine/canvas/EventSystem.h"
 #include "engine/canvas/Label.h"
 #include "engine/canvas/Selectable.h"
@@ -130,6 +132,20 @@ TEST(UpgradeScreen, ListsItsUpgradesAndBuysOneStep) {
   EXPECT_EQ(text("Value"), "2.5/10");
   EXPECT_NEAR(find(card + "/Bar")->GetGameObject().GetComponent<eng::Slider>()->Value(), 0.25f, 1e-6f);
   EXPECT_EQ(cash->Value(), 400.0f);
+
+  // Affordable: the button keeps its green; too dear: grey, and the price red.
+  auto face = [&] { return find(card + "/BuyButton/Face")->GetGameObject().GetComponent<eng::UiImage>()->Colour(); };
+  const glm::vec4 green = face();
+  EXPECT_GT(green.g, green.r + 0.2f);
+  cash->SetStoredValue(50.0f);
+  find(card)->GetGameObject().GetComponent<cUpgradeButton>()->Refresh();
+  EXPECT_NEAR(face().r, face().g, 1e-5f);
+  EXPECT_NEAR(face().g, face().b, 1e-5f);
+  EXPECT_GT(find(card + "/BuyButton/Price")->GetGameObject().GetComponent<eng::Label>()->Colour().r,
+            find(card + "/BuyButton/Price")->GetGameObject().GetComponent<eng::Label>()->Colour().g + 0.3f);
+  cash->SetStoredValue(500.0f);
+  find(card)->GetGameObject().GetComponent<cUpgradeButton>()->Refresh();
+  EXPECT_EQ(face(), green);
 
   upgrade->m_HardLimit = 0;  // no limit to measure against: an empty bar
   find(card)->GetGameObject().GetComponent<cUpgradeButton>()->Refresh();

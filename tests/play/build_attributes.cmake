@@ -1,0 +1,23 @@
+# The build-time declarations the built program carries, as tooling reads them:
+# the platform needs of the share sheet and of haptics, and the store screenshot
+# sizes in their order (scripts/screens takes its sizes from them).
+execute_process(COMMAND ${EXE} --build-attributes RESULT_VARIABLE rc OUTPUT_VARIABLE json ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "--build-attributes exited with ${rc}\n${err}")
+endif()
+function(expect_field key want)
+  string(JSON got ERROR_VARIABLE e GET "${json}" ${ARGN} ${key})
+  if(NOT "${got}" STREQUAL "${want}")
+    message(FATAL_ERROR "${ARGN} ${key} is \"${got}\" (${e}), expected \"${want}\"\n${json}")
+  endif()
+endfunction()
+expect_field(FrameworkName LinkPresentation PlatformUtils 0)
+expect_field(Weak ON PlatformUtils 0)
+expect_field(FrameworkName CoreHaptics CoreHapticsProxy 0)
+expect_field(attribute AdditionalAndroidPermissionAttribute CoreHapticsProxy 1)
+expect_field(PermissionName android.permission.VIBRATE CoreHapticsProxy 1)
+string(JSON sizes GET "${json}" FastlaneScreenshotConfig GrabSizes)
+string(REGEX REPLACE "[ \n]" "" sizes "${sizes}")
+if(NOT sizes STREQUAL "[[1242,2208],[1242,2688],[1290,2796],[2048,2732]]")
+  message(FATAL_ERROR "GrabSizes are ${sizes}")
+endif()
