@@ -134,15 +134,15 @@ TEST(UpgradeScreen, ListsItsUpgradesAndBuysOneStep) {
   EXPECT_EQ(cash->Value(), 400.0f);
 
   // Affordable: the button keeps its green; too dear: grey, and the price red.
-  auto face = [&] { return find(card + "/BuyButton/Face")->GetGameObject().GetComponent<eng::UiImage>()->Colour(); };
+  auto face = [&] { return find(card + "/Upgrade0Buy/Face")->GetGameObject().GetComponent<eng::UiImage>()->Colour(); };
   const glm::vec4 green = face();
   EXPECT_GT(green.g, green.r + 0.2f);
   cash->SetStoredValue(50.0f);
   find(card)->GetGameObject().GetComponent<cUpgradeButton>()->Refresh();
   EXPECT_NEAR(face().r, face().g, 1e-5f);
   EXPECT_NEAR(face().g, face().b, 1e-5f);
-  EXPECT_GT(find(card + "/BuyButton/Price")->GetGameObject().GetComponent<eng::Label>()->Colour().r,
-            find(card + "/BuyButton/Price")->GetGameObject().GetComponent<eng::Label>()->Colour().g + 0.3f);
+  EXPECT_GT(find(card + "/Upgrade0Buy/Price")->GetGameObject().GetComponent<eng::Label>()->Colour().r,
+            find(card + "/Upgrade0Buy/Price")->GetGameObject().GetComponent<eng::Label>()->Colour().g + 0.3f);
   cash->SetStoredValue(500.0f);
   find(card)->GetGameObject().GetComponent<cUpgradeButton>()->Refresh();
   EXPECT_EQ(face(), green);
