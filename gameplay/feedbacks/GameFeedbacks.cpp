@@ -72,9 +72,8 @@ eng::Routine PositionPathFeedback::MoveFromTo(eng::Transform* target, std::vecto
   SetPlaying(true);
   const bool forward = NormalPlayDirection();
   const int segments = int(points.size()) - 1;
-  // Reversed, the path is walked from its last segment back to its first.
-  for (int step = 0; step < segments; ++step) {
-    const int i = forward ? step : segments - 1 - step;
+  // Reversed, each segment runs from its end back to its start, in path order.
+  for (int i = 0; i < segments; ++i) {
     m_Index = i;
     m_FinalNode = false;
     const float d = ApplyTimeMultiplier(size_t(i) < TimePerPosition.size() ? TimePerPosition[size_t(i)]
@@ -101,6 +100,7 @@ void PositionPathFeedback::Stop() {
   if (!m_Routine.Valid() || !Owner()) return;
   SetPlaying(false);
   Owner()->StopRoutine(m_Routine);
+  m_Routine = {};
 }
 
 void PositionPathFeedback::Reset() {
@@ -193,6 +193,7 @@ void ScaleRepeatFeedback::Stop() {
   if (!m_Routine.Valid() || !Owner()) return;
   SetPlaying(false);
   Owner()->StopRoutine(m_Routine);
+  m_Routine = {};
 }
 
 void ScaleRepeatFeedback::Reset() {
@@ -249,4 +250,5 @@ void SpriteAlphaFeedback::Stop() {
   if (!m_Routine.Valid() || !Owner()) return;
   SetPlaying(false);
   Owner()->StopRoutine(m_Routine);
+  m_Routine = {};
 }

@@ -47,6 +47,7 @@ class PositionPathFeedback : public eng::Feedback {
   float Delta() const { return m_Delta; }
   const glm::vec3& InitialPosition() const { return m_InitialPosition; }
   void PlayerDisabled() override { m_Routine = {}; }
+  bool StillPlaying() const override { return m_Routine.Valid(); }
 
   template <class V> void Describe(V& v) {
     eng::Feedback::Describe(v);
@@ -95,6 +96,7 @@ class ScaleRepeatFeedback : public eng::Feedback {
   void GetInitialScale();
   const glm::vec3& InitialScale() const { return m_InitialScale; }
   void PlayerDisabled() override { m_Routine = {}; }
+  bool StillPlaying() const override { return m_Routine.Valid(); }
   // (0, 0), (0.3, 1.5), (1, 0): up past the top and back.
   static eng::TweenCurve DefaultPop();
 
@@ -146,6 +148,7 @@ class SpriteAlphaFeedback : public eng::Feedback {
   float Duration() const override { return ApplyTimeMultiplier(AnimateFadeDuration); }
   float Delta() const { return m_Delta; }
   void PlayerDisabled() override { m_Routine = {}; }
+  bool StillPlaying() const override { return m_Routine.Valid(); }
 
   template <class V> void Describe(V& v) {
     eng::Feedback::Describe(v);
