@@ -10,11 +10,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "foundation/Main.h"
+#include "foundation/pools/EffectParts.h"
 #include "gameplay/pools/PoolManager.h"
 
 ENG_COMPONENT(PositionPathFeedback);
 ENG_COMPONENT(ScaleRepeatFeedback);
 ENG_COMPONENT(SpriteAlphaFeedback);
+ENG_COMPONENT(ParticlesInstantiationFeedback);
 
 // ------------------------------------------------------------------ PositionPathFeedback
 
@@ -251,4 +253,27 @@ void SpriteAlphaFeedback::Stop() {
   SetPlaying(false);
   Owner()->StopRoutine(m_Routine);
   m_Routine = {};
+}
+
+// ------------------------------------------------------------------ ParticlesInstantiationFeedback
+
+void ParticlesInstantiationFeedback::Initialisation() {
+  if (m_Built || !ParticlesPrefab) return;
+  m_Built = true;
+  m_Pool = cObjectPool(&GetTransform(), ParticlesPrefab, std::clamp(CacheSize, 0, 64));
+}
+
+void ParticlesInstantiationFeedback::Play(const glm::vec3&, float) {
+  if (!ParticlesPrefab) return;
+  if (!m_Built) Initialisation();
+  // A copy whose particles are gone is free again; it stays where it is, under
+  // this feedback, so it goes with the feedback's object.
+  for (size_t i = 0; i < m_Pool.Count(); ++i)
+    if (eng::GameObject* c = m_Pool.At(i); c && c->ActiveSelf())
+      if (auto* fx = c->GetComponent<cParticleEffectBase>(); !fx || !fx->IsAlive(true)) c->SetActive(false);
+  eng::GameObject* copy = m_Pool.GetFree();
+  if (!copy) return;
+  const glm::vec3 at = (m_HasTarget ? m_TargetWorldPosition : GetTransform().Position()) + Offset;
+  copy->GetTransform().SetPosition(at);
+  copy->SetActive(true);
 }
