@@ -149,6 +149,10 @@ int RunWindow(const Options& options, eng::World& world, const FrameFn& frame, c
       if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST))
         world.ApplicationFocus(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
       if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12 && !e.key.repeat) screenshot = true;
+      if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && !e.key.repeat) {
+        eng::RenderSettings& settings = render.GetRenderer().settings;
+        if (settings.runtimeDebugDisplay) settings.wireframe = !settings.wireframe;
+      }
       if (e.type == SDL_KEYDOWN && !e.key.repeat && devtools::OnKey(e.key.keysym.sym)) continue;
       if (gui.ProcessEvent(e)) continue;  // a modal or a GUI window takes it
       OnSdlEvent(e);
