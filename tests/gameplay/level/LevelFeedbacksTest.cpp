@@ -64,6 +64,8 @@ TEST(LevelFeedbacks, TheFirstMovePopsTheStartPadAndDropsPooledDust) {
     EXPECT_NEAR(pad->GetTransform().LocalScale().x, 0.0f, 1e-5f);
     EXPECT_NEAR(glm::distance(dust->GetTransform().Position(), pad->GetTransform().Position()), 0.0f, 1e-3f);
     EXPECT_EQ(dust->GetTransform().Parent(), &rig.pools->GetTransform());
+    rig.Frames(2);
+    EXPECT_TRUE(dust->ActiveSelf()) << "its particles live on: switching it on did not wipe them";
     rig.Seconds(2.0f);  // finished, it goes back to its pool
     EXPECT_FALSE(rig.Dust().AreAnyActive());
   }
