@@ -269,6 +269,10 @@ int RunWindow(const Options& options, eng::World& world, const FrameFn& frame, c
         ToggleFullscreen(ctx->Window());
         continue;
       }
+      if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && !e.key.repeat) {
+        eng::RenderSettings& settings = render.GetRenderer().settings;
+        if (settings.runtimeDebugDisplay) settings.wireframe = !settings.wireframe;
+      }
       if (e.type == SDL_KEYDOWN && !e.key.repeat && devtools::OnKey(e.key.keysym.sym)) continue;
       if (gui.ProcessEvent(e)) continue;  // a modal or a GUI window takes it
       OnSdlEvent(e);

@@ -7,6 +7,8 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Application.h"
 #include "foundation/Main.h"
 #include "foundation/save/SaveDataComponent_Player.h"
 #include "foundation/save/SaveDataManager.h"
@@ -80,6 +82,13 @@ Ventrix::AdFramework::CallbackMethodNames AdFrameworkManager::CallbackNames() {
 void AdFrameworkManager::Awake() {
   Main::AdFrameworkManager = this;
   Native::Attach(this, CallbackNames());
+  using Ventrix::AdFramework::SimulatedAdvertLayer;
+  if (auto settings = SimulatedAdvertLayer::ReadSettings(eng::Application::PersistentDataPath() /
+                                                         SimulatedAdvertLayer::kFileName)) {
+    s_SimulatedLayer = std::make_unique<SimulatedAdvertLayer>(*settings);
+    Native::Connect(s_SimulatedLayer.get());
+    eng::Log::Info("AdFramework - the simulated advertising layer is connected");
+  }
   eng::Ref<AdFrameworkManager> self(this);
   cInputManager::SetAdvertActiveQuery([self] {
     const AdFrameworkManager* m = self.Get();
@@ -102,6 +111,8 @@ void AdFrameworkManager::Awake() {
 }
 
 void AdFrameworkManager::OnDestroy() {
+  if (s_SimulatedLayer && &Native::Layer() == s_SimulatedLayer.get()) Native::Connect(nullptr);
+  s_SimulatedLayer.reset();
   if (Main::AdFrameworkManager == this) {
     Main::AdFrameworkManager = nullptr;
     cInputManager::SetAdvertActiveQuery(nullptr);
@@ -161,6 +172,7 @@ bool AdFrameworkManager::ShowInterstitial(const std::string& location, std::func
 }
 
 void AdFrameworkManager::Update() {
+  if (s_SimulatedLayer) s_SimulatedLayer->Update(eng::Time::RealtimeSinceStartup());
   if (m_OnInterstitialComplete && !Native::IsActive() && !m_FallbackActive) {
     std::function<void()> complete = std::move(m_OnInterstitialComplete);
     m_OnInterstitialComplete = nullptr;

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Reflection.h"
 #include "engine/services/AdFrameworkInterface.h"
+#include "engine/services/SimulatedAdvertLayer.h"
 
 class AdFrameworkManager : public eng::Component {
  public:
@@ -121,8 +123,13 @@ class AdFrameworkManager : public eng::Component {
   bool OnMessage(std::string_view method, std::string_view argument) override;
 
   static Ventrix::AdFramework::CallbackMethodNames CallbackNames();
+  // The developer's simulated layer, connected at creation when the data folder
+  // has its settings file; null otherwise.
+  static Ventrix::AdFramework::SimulatedAdvertLayer* SimulatedLayer() { return s_SimulatedLayer.get(); }
 
  private:
+  static inline std::unique_ptr<Ventrix::AdFramework::SimulatedAdvertLayer> s_SimulatedLayer;
+
   void SetupReward(const std::string& currency, int amount, int error);
   void BlockInputForAdvert();
 };

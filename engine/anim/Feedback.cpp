@@ -102,6 +102,8 @@ Routine Feedback::RunTimed(glm::vec3 position, float intensity, bool notifyOwner
       if (unscaled) co_await WaitSecondsRealtime{d};
       else co_await WaitSeconds{d};
     }
+    auto stopped = [&self] { return !self || !self->StillPlaying(); };
+    if (!stopped()) co_await WaitUntil{stopped};
   }
   // Cleared here too: the guard only runs when the frame goes, after this.
   *guard.flag = false;

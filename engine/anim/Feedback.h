@@ -18,8 +18,9 @@
 //   };
 //   ENG_COMPONENT(ScaleRepeatFeedback);
 //
-// Timing (the base runs it): wait the initial delay, then Play, wait Duration(),
-// and for each repeat wait "delayBetweenRepeats" and Play again. Waits use scaled
+// Timing (the base runs it): wait the initial delay, then Play, wait Duration()
+// and until the play has stopped (StillPlaying), and for each repeat wait
+// "delayBetweenRepeats" and Play again. Waits use scaled
 // or unscaled time by "timeScale". The hooks are called only while the feedback is
 // active and its type authorised.
 //
@@ -100,6 +101,10 @@ class Feedback : public Component {
   bool InProgress() const { return *m_inProgress; }
   // [Unit: s] one play; kinds override. The base gives timing.duration x multiplier.
   virtual float Duration() const { return ApplyTimeMultiplier(m_timing.duration); }
+  // A play's own animation has not ended yet. A kind that steps by frames may need
+  // a frame or two past Duration(); the sequence waits for it before the next
+  // repeat, or that play would be refused as a play over a running one.
+  virtual bool StillPlaying() const { return IsPlaying(); }
   // [Unit: s] delay + every play and pause between repeats.
   float TotalDuration() const;
 

@@ -38,6 +38,8 @@ class GameObject final : public Object {
 
   Transform& GetTransform() const { return *m_transform; }
   Scene* GetScene() const { return m_scene; }
+  // Marked by World::DontDestroyOnLoad: unloading its scene does not destroy it.
+  bool KeptAcrossLoads() const { return m_keptAcrossLoads; }
   World& GetWorld() const { return *m_world; }
   // "Root/Child/This" through the hierarchy.
   std::string Path() const;
@@ -73,6 +75,7 @@ class GameObject final : public Object {
   bool m_activeSelf = true;
   bool m_activeInHierarchy = false;  // set when the object enters the world
   bool m_destroyQueued = false;
+  bool m_keptAcrossLoads = false;
   bool m_inWorld = false;  // false while a template is still being built
   Transform* m_transform = nullptr;
   std::vector<std::unique_ptr<Component>> m_components;

@@ -631,7 +631,8 @@ Scene* World::LoadScene(const std::string& name, bool additive) {
   Json j = Assets::LoadJson("scenes/" + name + ".json");
   if (!additive) {
     std::vector<Scene*> old;
-    for (auto& s : m_scenes) old.push_back(s.get());
+    for (auto& s : m_scenes)
+      if (!IsPersistent(s.get())) old.push_back(s.get());
     for (Scene* s : old) UnloadScene(s);
   }
   Scene* s = BuildScene(name, j);
@@ -670,13 +671,27 @@ void World::ProcessAsyncLoads() {
 
 void World::UnloadScene(Scene* scene) {
   if (!scene) return;
+  if (!IsPersistent(scene)) {
+    // Objects kept across loads leave the scene before it goes, off their parents.
+    std::vector<GameObject*> kept;
+    for (const auto& go : m_objects)
+      if (go->Alive() && go->m_inWorld && go->m_scene == scene && go->m_keptAcrossLoads) kept.push_back(go.get());
+    for (GameObject* go : kept) {
+      if (!go->Alive() || go->m_scene != scene) continue;  // went with one kept above it
+      go->GetTransform().SetParent(nullptr, true);
+      go->ForEachInHierarchy([p = PersistentScene()](GameObject& g) { g.m_scene = p; });
+    }
+  }
   for (GameObject* r : scene->RootObjects()) DestroyNow(r);
   scene->m_loaded = false;
   auto it = std::find_if(m_scenes.begin(), m_scenes.end(), [scene](const auto& p) { return p.get() == scene; });
   const bool wasActive = m_activeScene == scene;
+  if (IsPersistent(scene)) m_persistentScene = nullptr;
   if (it != m_scenes.end()) m_scenes.erase(it);
-  if (wasActive) m_activeScene = m_scenes.empty() ? nullptr : m_scenes.front().get();
-  if (m_scenes.empty()) {
+  // New objects never go into the persistent scene by default.
+  auto ordinary = std::find_if(m_scenes.begin(), m_scenes.end(), [this](const auto& p) { return !IsPersistent(p.get()); });
+  if (wasActive || IsPersistent(m_activeScene)) m_activeScene = ordinary == m_scenes.end() ? nullptr : ordinary->get();
+  if (ordinary == m_scenes.end()) {
     auto s = std::make_unique<Scene>();
     s->m_name = "Untitled";
     s->m_world = this;
@@ -684,6 +699,24 @@ void World::UnloadScene(Scene* scene) {
     m_activeScene = s.get();
     m_scenes.push_back(std::move(s));
   }
+}
+
+Scene* World::PersistentScene() {
+  if (!m_persistentScene) {
+    auto s = std::make_unique<Scene>();
+    s->m_name = kPersistentSceneName;
+    s->m_world = this;
+    s->m_loaded = true;
+    m_persistentScene = s.get();
+    m_scenes.push_back(std::move(s));
+  }
+  return m_persistentScene;
+}
+
+void World::DontDestroyOnLoad(GameObject* go) {
+  if (!go || !go->Alive()) return;
+  go->m_keptAcrossLoads = true;
+  if (!go->GetTransform().Parent()) go->ForEachInHierarchy([p = PersistentScene()](GameObject& g) { g.m_scene = p; });
 }
 
 Scene* World::GetScene(std::string_view name) const {

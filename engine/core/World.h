@@ -101,6 +101,14 @@ class World {
   Scene* GetScene(std::string_view name) const;
   Scene* ActiveScene() const { return m_activeScene; }
   void SetActiveScene(Scene* scene);
+  // Keeps the object, and what hangs under it, when its scene is unloaded or a
+  // scene is loaded in place of the others. A root object moves into the
+  // "DontDestroyOnLoad" scene at once; one that hangs under another object stays
+  // there until its scene goes, and is then taken off its parent (keeping its
+  // world placement) into that scene. Only the world's end destroys that scene's
+  // objects, or an explicit Destroy.
+  void DontDestroyOnLoad(GameObject* go);
+  static constexpr const char* kPersistentSceneName = "DontDestroyOnLoad";
 
   // ---- frame loop
   void Tick(float unscaledDeltaTime);
@@ -139,6 +147,8 @@ class World {
   void DestroyComponentNow(Component* c);
   void ProcessAsyncLoads();
   Scene* BuildScene(const std::string& name, const Json& j);
+  Scene* PersistentScene();
+  bool IsPersistent(const Scene* scene) const { return scene && scene == m_persistentScene; }
 
   std::vector<std::unique_ptr<GameObject>> m_objects;
   std::vector<Component*> m_components;  // creation order; null where destroyed
@@ -149,6 +159,7 @@ class World {
   std::vector<Ref<Component>> m_destroyComponents;
   std::vector<std::unique_ptr<Scene>> m_scenes;
   Scene* m_activeScene = nullptr;
+  Scene* m_persistentScene = nullptr;
   std::vector<WorldSystem*> m_systems;
   std::vector<std::shared_ptr<SceneLoadOperation>> m_asyncLoads;
   RoutineScheduler m_routines;

@@ -358,7 +358,10 @@ class GlRenderer final : public Renderer {
       glDisable(GL_SCISSOR_TEST);
     }
     UploadInstances(list);
+    const bool lines = settings.WireframeShown();
+    if (lines) glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     for (const QueuedDraw& q : draws) DrawOne(*q.item, list);
+    if (lines) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
   }

@@ -38,6 +38,11 @@ struct RenderSettings {
   glm::vec4 fogColour{0.62f, 0.86f, 0.95f, 1.0f};   // a = strength
   float fogStart = 30.0f;  // [Unit: m] distance from the camera
   float fogEnd = 120.0f;   // [Unit: m]
+  // The run-time debug display: while it is allowed, F3 in a window switches its
+  // view (every mesh drawn as lines) on and off. The game switches it off.
+  bool runtimeDebugDisplay = true;
+  bool wireframe = false;
+  bool WireframeShown() const { return runtimeDebugDisplay && wireframe; }
 };
 
 struct QueuedDraw {

@@ -155,6 +155,13 @@ void cEffectAnimationEvent::PlayEffect(const std::string& effect) {
   if (m_AudioSoundEvent != NOT_SET && SoundPlayer) SoundPlayer(m_AudioSoundEvent);
 }
 
+bool cEffectAnimationEvent::OnMessage(std::string_view method, std::string_view argument) {
+  if (method == "PlayEffect") PlayEffect(std::string(argument));
+  else if (method == "KillEffect") KillEffect(std::string(argument));
+  else return false;
+  return true;
+}
+
 void cEffectAnimationEvent::KillEffect(const std::string& effect) {
   if (cEffectType* e = FindEffect(effect)) e->KillEffect();
 }

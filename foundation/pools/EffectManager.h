@@ -139,6 +139,9 @@ class cEffectAnimationEvent final : public eng::Component {
 
   void Awake() override;
   void OnEnable() override;
+  // Animation events reach it by name: "PlayEffect" and "KillEffect" with the
+  // effect's name as the argument.
+  bool OnMessage(std::string_view method, std::string_view argument) override;
 
  private:
   eng::Ref<eng::Transform> m_SpawnPoint;

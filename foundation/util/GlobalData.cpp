@@ -4,7 +4,11 @@
 #include <cmath>
 #include <locale>
 
+#include "engine/core/Layers.h"
+
 cSpeedString cGlobalData::m_SpeedString(64);
+
+int cGlobalData::Layer_UI() { return eng::Layers::NameToLayer("UI"); }
 
 char cGlobalData::GroupSeparator() {
   const char sep = std::use_facet<std::numpunct<char>>(std::locale()).thousands_sep();

@@ -30,6 +30,11 @@ class cGlobalData {
   static constexpr const char* PREFS_BOARD_STORE_SCROLL = "prefs_board_store_scroll";
   static constexpr const char* PREF_KEY_BATTERY_SAVER = "prefs_key_battery_saver";
 
+  // The index of the layer named "UI" in the project's layer table (-1 without one).
+  // Read from the table when asked: the app replaces the table at start, after
+  // statics are made.
+  static int Layer_UI();
+
   // The shared builder of the formatting calls (capacity 64).
   static cSpeedString m_SpeedString;
 

@@ -16,4 +16,9 @@ struct RangedFloat {
   float LerpUnclamped(float t) const;
   // Hermite ease (3t^2 - 2t^3) with t clamped to [0, 1].
   float SmoothStep(float t) const;
+
+  template <class V> void Describe(V& v) {
+    v("minValue", minValue);
+    v("maxValue", maxValue);
+  }
 };

@@ -12,4 +12,9 @@ struct RangedInt {
   // Uniform from minValue up to maxValue (included when maxInclusive, else excluded;
   // an empty range gives minValue). Safe at the ends of the int range.
   int Random(bool maxInclusive) const;
+
+  template <class V> void Describe(V& v) {
+    v("minValue", minValue);
+    v("maxValue", maxValue);
+  }
 };

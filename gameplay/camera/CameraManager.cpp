@@ -9,6 +9,7 @@
 #include "engine/render/RenderComponents.h"
 #include "foundation/Main.h"
 #include "foundation/config/GameplayConfiguration.h"
+#include "foundation/pools/EffectManager.h"
 #include "gameplay/run/PrototypeGameManager.h"
 #include "gameplay/run/RunServices.h"
 
@@ -22,6 +23,13 @@ void cCameraManager::Awake() {
     m_CameraNormalizedPosition = length > 0.00001f ? local / length : glm::vec3(0.0f);
   }
   BindRunServices();
+  // Effects with a cull radius are spawned only where this camera sees them.
+  eng::Ref<cCameraManager> self(this);
+  cEffectManager::VisibilityTest = [self](const glm::vec3& centre, float radius) {
+    cCameraManager* rig = self.Get();
+    return !rig || rig->GetSphereIntersection(centre, radius, 0.0f) != eIntersectionType::Outside;
+  };
+  m_InstalledVisibilityTest = true;
 }
 
 void cCameraManager::Start() {
@@ -31,6 +39,8 @@ void cCameraManager::Start() {
 }
 
 void cCameraManager::OnDestroy() {
+  if (m_InstalledVisibilityTest) cEffectManager::VisibilityTest = nullptr;
+  m_InstalledVisibilityTest = false;
   if (m_BoundServices) {
     auto& camera = cRunServices::Get().camera;
     camera.setDistance = nullptr;

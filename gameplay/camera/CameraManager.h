@@ -78,4 +78,5 @@ class cCameraManager : public eng::Component {
   int64_t m_FrustumComputations = 0;
   bool m_WinDistanceHeld = false;
   bool m_BoundServices = false;
+  bool m_InstalledVisibilityTest = false;
 };

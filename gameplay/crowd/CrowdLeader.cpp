@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -108,8 +109,10 @@ void cCrowdLeader::SetSpeed(float speed) {
   speed *= 1.0f + cResourceManager::UpgradeValue(cResourceManager::kSpeedUpgradeName) / 100.0f;
   const bool levelUp = speed > m_CharacterSpeed && m_CharacterSpeed != 0.0f && InGameplay();
   if (levelUp)
-    if (eng::GameObject* popup = m_SpeedPopUp.Get())
+    if (eng::GameObject* popup = m_SpeedPopUp.Get()) {
       if (auto* anim = popup->GetComponent<iAnimatorParameters>()) anim->SetTrigger("Play");
+      else if (auto* animator = popup->GetComponent<eng::Animator>()) animator->SetTrigger("Play");
+    }
   m_CharacterSpeed = speed;
   if (levelUp) OnLevelUpFeedback.Raise();
 }

@@ -28,7 +28,7 @@ class cCrowdLeader : public eng::Component {
 
   // ---- editor-set
   eng::Ref<eng::GameObject> m_DustTrail;   // object with an iParticleEffect
-  eng::Ref<eng::GameObject> m_SpeedPopUp;  // object with iAnimatorParameters ("Play")
+  eng::Ref<eng::GameObject> m_SpeedPopUp;  // its animator (or iAnimatorParameters) gets "Play"
   eng::Ref<eng::GameObject> m_Animator;    // not read
 
   // The leader most recently created (the player's), or null.

@@ -10,11 +10,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "foundation/Main.h"
+#include "foundation/pools/EffectParts.h"
 #include "gameplay/pools/PoolManager.h"
 
 ENG_COMPONENT(PositionPathFeedback);
 ENG_COMPONENT(ScaleRepeatFeedback);
 ENG_COMPONENT(SpriteAlphaFeedback);
+ENG_COMPONENT(ParticlesInstantiationFeedback);
 
 // ------------------------------------------------------------------ PositionPathFeedback
 
@@ -72,9 +74,8 @@ eng::Routine PositionPathFeedback::MoveFromTo(eng::Transform* target, std::vecto
   SetPlaying(true);
   const bool forward = NormalPlayDirection();
   const int segments = int(points.size()) - 1;
-  // Reversed, the path is walked from its last segment back to its first.
-  for (int step = 0; step < segments; ++step) {
-    const int i = forward ? step : segments - 1 - step;
+  // Reversed, each segment runs from its end back to its start, in path order.
+  for (int i = 0; i < segments; ++i) {
     m_Index = i;
     m_FinalNode = false;
     const float d = ApplyTimeMultiplier(size_t(i) < TimePerPosition.size() ? TimePerPosition[size_t(i)]
@@ -101,6 +102,7 @@ void PositionPathFeedback::Stop() {
   if (!m_Routine.Valid() || !Owner()) return;
   SetPlaying(false);
   Owner()->StopRoutine(m_Routine);
+  m_Routine = {};
 }
 
 void PositionPathFeedback::Reset() {
@@ -193,6 +195,7 @@ void ScaleRepeatFeedback::Stop() {
   if (!m_Routine.Valid() || !Owner()) return;
   SetPlaying(false);
   Owner()->StopRoutine(m_Routine);
+  m_Routine = {};
 }
 
 void ScaleRepeatFeedback::Reset() {
@@ -249,4 +252,28 @@ void SpriteAlphaFeedback::Stop() {
   if (!m_Routine.Valid() || !Owner()) return;
   SetPlaying(false);
   Owner()->StopRoutine(m_Routine);
+  m_Routine = {};
+}
+
+// ------------------------------------------------------------------ ParticlesInstantiationFeedback
+
+void ParticlesInstantiationFeedback::Initialisation() {
+  if (m_Built || !ParticlesPrefab) return;
+  m_Built = true;
+  m_Pool = cObjectPool(&GetTransform(), ParticlesPrefab, std::clamp(CacheSize, 0, 64));
+}
+
+void ParticlesInstantiationFeedback::Play(const glm::vec3&, float) {
+  if (!ParticlesPrefab) return;
+  if (!m_Built) Initialisation();
+  // A copy whose particles are gone is free again; it stays where it is, under
+  // this feedback, so it goes with the feedback's object.
+  for (size_t i = 0; i < m_Pool.Count(); ++i)
+    if (eng::GameObject* c = m_Pool.At(i); c && c->ActiveSelf())
+      if (auto* fx = c->GetComponent<cParticleEffectBase>(); !fx || !fx->IsAlive(true)) c->SetActive(false);
+  eng::GameObject* copy = m_Pool.GetFree();
+  if (!copy) return;
+  const glm::vec3 at = (m_HasTarget ? m_TargetWorldPosition : GetTransform().Position()) + Offset;
+  copy->GetTransform().SetPosition(at);
+  copy->SetActive(true);
 }

@@ -7,6 +7,9 @@
 //   ScaleRepeatFeedback   pops the scale of several objects one after another and
 //                         can drop a pooled effect after each
 //   SpriteAlphaFeedback   fades a set of canvas graphics
+//   ParticlesInstantiationFeedback
+//                         switches on a copy of a particle effect at a place (its
+//                         own, or a target world position set before the play)
 //
 // Each runs its animation as a routine of the owning player, stepping by the
 // feedback's frame time in the player's direction (normal or reversed).
@@ -21,6 +24,7 @@
 #include "engine/anim/Tween.h"
 #include "engine/core/Event.h"
 #include "engine/core/Reflection.h"
+#include "foundation/pools/ObjectPool.h"
 #include "gameplay/pools/PooledPFX.h"
 
 namespace eng { class Graphic; class Transform; }
@@ -47,6 +51,7 @@ class PositionPathFeedback : public eng::Feedback {
   float Delta() const { return m_Delta; }
   const glm::vec3& InitialPosition() const { return m_InitialPosition; }
   void PlayerDisabled() override { m_Routine = {}; }
+  bool StillPlaying() const override { return m_Routine.Valid(); }
 
   template <class V> void Describe(V& v) {
     eng::Feedback::Describe(v);
@@ -95,6 +100,7 @@ class ScaleRepeatFeedback : public eng::Feedback {
   void GetInitialScale();
   const glm::vec3& InitialScale() const { return m_InitialScale; }
   void PlayerDisabled() override { m_Routine = {}; }
+  bool StillPlaying() const override { return m_Routine.Valid(); }
   // (0, 0), (0.3, 1.5), (1, 0): up past the top and back.
   static eng::TweenCurve DefaultPop();
 
@@ -146,6 +152,7 @@ class SpriteAlphaFeedback : public eng::Feedback {
   float Duration() const override { return ApplyTimeMultiplier(AnimateFadeDuration); }
   float Delta() const { return m_Delta; }
   void PlayerDisabled() override { m_Routine = {}; }
+  bool StillPlaying() const override { return m_Routine.Valid(); }
 
   template <class V> void Describe(V& v) {
     eng::Feedback::Describe(v);
@@ -169,6 +176,43 @@ class SpriteAlphaFeedback : public eng::Feedback {
 
   float m_Delta = 0.0f;
   eng::RoutineHandle m_Routine;
+};
+
+// The copies are made at initialisation under the feedback's object (CacheSize of
+// them, one more when all are playing), so a play never builds an effect. A copy
+// is placed and switched on; its effect plays on enable (cParticleEffect's
+// m_PlayOnEnable); a copy whose particles are gone is switched off at the next play.
+class ParticlesInstantiationFeedback : public eng::Feedback {
+ public:
+  std::shared_ptr<eng::Template> ParticlesPrefab;
+  int CacheSize = 1;  // [Limit: 0..64]
+  glm::vec3 Offset{0.0f};  // [Unit: m] added to the place
+
+  // Where the next plays put the effect, instead of the feedback's own position.
+  void SetTargetWorldPosition(const glm::vec3& position) {
+    m_TargetWorldPosition = position;
+    m_HasTarget = true;
+  }
+  bool HasTargetWorldPosition() const { return m_HasTarget; }
+  const glm::vec3& TargetWorldPosition() const { return m_TargetWorldPosition; }
+  const cObjectPool& Copies() const { return m_Pool; }
+
+  template <class V> void Describe(V& v) {
+    eng::Feedback::Describe(v);
+    v("ParticlesPrefab", ParticlesPrefab);
+    v("CacheSize", CacheSize);
+    v("Offset", Offset);
+  }
+
+ protected:
+  void Initialisation() override;
+  void Play(const glm::vec3& position, float intensity) override;
+
+ private:
+  cObjectPool m_Pool;
+  bool m_Built = false;
+  glm::vec3 m_TargetWorldPosition{0.0f};
+  bool m_HasTarget = false;
 };
 
 ENG_ENUM_NAMES(PositionPathFeedback::Spaces, {{PositionPathFeedback::Spaces::World, "World"},

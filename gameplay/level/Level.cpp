@@ -2,11 +2,19 @@
 
 #include <algorithm>
 
+#include "engine/anim/FeedbackPlayer.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/Reflection.h"
+#include "engine/nav/NavMeshQuery.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "foundation/Main.h"
+#include "gameplay/crowd/CrowdLeader.h"
+#include "gameplay/feedbacks/GameFeedbacks.h"
 #include "gameplay/level/LevelManager.h"
+#include "gameplay/player/Player.h"
 #include "gameplay/run/PrototypeGameManager.h"
 #include "gameplay/run/RunServices.h"
 
@@ -16,12 +24,19 @@ void cLevel::Init(float timeLimit) {
   m_LevelTimer = timeLimit;
   m_StartingTime = timeLimit;
   m_LevelRecievedInput = false;
+  if (eng::FeedbackPlayer* complete = m_OnLevelCompleteFeedback.Get()) {
+    complete->StopFeedbacks();
+    m_ParticlesInstantiation = complete->FindFeedback<ParticlesInstantiationFeedback>();
+  }
   auto& ui = cRunServices::Get().ui;
   if (ui.setTimeSlider) ui.setTimeSlider(m_LevelTimer, m_StartingTime);
 }
 
 void cLevel::SetLevelInput() {
-  if (!m_LevelRecievedInput) OnLevelStartFeedback.Raise();
+  if (!m_LevelRecievedInput) {
+    if (eng::FeedbackPlayer* start = m_OnLevelStartFeedback.Get()) start->PlayFeedbacks();
+    OnLevelStartFeedback.Raise();
+  }
   m_LevelRecievedInput = true;
 }
 
@@ -39,7 +54,30 @@ void cLevel::AddExtraTime(float time) {
   if (ui.setTimeSlider) ui.setTimeSlider(m_LevelTimer, m_StartingTime);
 }
 
-void cLevel::OnLevelComplete() { OnLevelCompleteFeedback.Raise(); }
+void cLevel::OnLevelComplete() {
+  // The burst belongs where the camera looks at the end, around the leader.
+  RefreshLevelCompleteFeedback();
+  if (eng::FeedbackPlayer* complete = m_OnLevelCompleteFeedback.Get()) complete->PlayFeedbacks();
+  OnLevelCompleteFeedback.Raise();
+}
+
+void cLevel::RefreshLevelCompleteFeedback() {
+  ParticlesInstantiationFeedback* burst = m_ParticlesInstantiation.Get();
+  if (!burst) return;
+  glm::vec3 leader = GetTransform().Position();
+  if (const cPlayer* player = Main::Player.Get())
+    if (const cCrowdLeader* l = player->CrowdLeader()) leader = l->GetTransform().Position();
+  const float dx = eng::Random::Range(-kCompleteBurstSpread, kCompleteBurstSpread);
+  const float dz = eng::Random::Range(-kCompleteBurstSpread, kCompleteBurstSpread);
+  const glm::vec3 wanted = leader + glm::vec3(dx, 0.0f, dz);
+  float radius = 0.0f;
+  if (const auto* surface = GetGameObject().GetComponent<eng::NavMeshSurface>()) {
+    radius = glm::length(surface->SourceBounds().Extents());
+  }
+  eng::NavMeshHit hit;
+  const bool found = radius > 0.0f && eng::NavMeshQuery::SamplePosition(wanted, hit, radius, eng::kNavAllAreas);
+  burst->SetTargetWorldPosition(found ? hit.position : wanted);
+}
 
 sBounds cLevel::GetNavAreaBounds(int areaIndex) const {
   for (const auto& a : AreaBounds)

@@ -2,10 +2,10 @@
 // cLevel: the component on the root of every level template. It holds the level
 // timer, which waits for the player's first joystick move after every (re)fill
 // and runs only while the run is in GAMEPLAY, the navigation-area bounds used for
-// random spawn points, and the player spawn point.
-//
-// Presentation hangs off two events instead of editor-set feedback players:
-// OnLevelStartFeedback (first move after a fill) and OnLevelCompleteFeedback.
+// random spawn points, the player spawn point, and the level's two feedback
+// players: the start feedback plays on the first move after a fill, the
+// completion feedback on a win (its particle burst placed near the leader). The
+// events OnLevelStartFeedback and OnLevelCompleteFeedback are raised with them.
 
 #include <array>
 #include <vector>
@@ -16,7 +16,8 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 
-namespace eng { class Transform; }
+namespace eng { class FeedbackPlayer; class Transform; }
+class ParticlesInstantiationFeedback;
 
 // Axis-aligned box given by its centre and half sizes.
 struct sBounds {
@@ -45,6 +46,8 @@ class cLevel : public eng::Component {
 
   // ---- editor-set
   eng::Ref<eng::Transform> m_PlayerSpawnPoint;
+  eng::Ref<eng::FeedbackPlayer> m_OnLevelStartFeedback;
+  eng::Ref<eng::FeedbackPlayer> m_OnLevelCompleteFeedback;
   std::vector<sAreaBounds> AreaBounds;
   std::array<glm::vec4, 6> areaColors{{{1, 0, 0, 1}, {0, 0, 1, 1}, {0, 1, 0, 1}, {1, 1, 0, 1}, {0, 1, 1, 1}, {1, 0, 1, 1}}};
 
@@ -52,6 +55,10 @@ class cLevel : public eng::Component {
   float m_LevelTimer = 0.0f;    // [Unit: s] seconds left
   float m_StartingTime = 0.0f;  // [Unit: s] the timer's full value
   bool m_LevelRecievedInput = false;
+  // The first particle-instantiation feedback of the completion feedback (Init).
+  eng::Ref<ParticlesInstantiationFeedback> m_ParticlesInstantiation;
+  // [Unit: m] how far from the leader the completion burst may land, on x and z.
+  static constexpr float kCompleteBurstSpread = 15.0f;
 
   eng::Event<> OnLevelStartFeedback;
   eng::Event<> OnLevelCompleteFeedback;
@@ -65,7 +72,12 @@ class cLevel : public eng::Component {
   // The timer becomes `time` (set, not added) and waits for the next move; the full
   // value grows to `time` when that is larger.
   void AddExtraTime(float time);
+  // Places the completion burst near the leader, then plays the completion feedback.
   void OnLevelComplete();
+  // The particle-instantiation feedback's target: the leader's position plus a random
+  // offset in [-15, 15] on x and z, moved to the nearest navigation-mesh point within
+  // the level mesh's extent (kept as it is when there is none).
+  void RefreshLevelCompleteFeedback();
   // The first AreaBounds entry with this index, or an empty box at the origin.
   sBounds GetNavAreaBounds(int areaIndex) const;
 
@@ -78,6 +90,8 @@ class cLevel : public eng::Component {
 
   template <class V> void Describe(V& v) {
     v("m_PlayerSpawnPoint", m_PlayerSpawnPoint);
+    v("m_OnLevelStartFeedback", m_OnLevelStartFeedback);
+    v("m_OnLevelCompleteFeedback", m_OnLevelCompleteFeedback);
     v("AreaBounds", AreaBounds);
     v("areaColors", areaColors);
   }

@@ -13,7 +13,6 @@
 #include "gameplay/level/CharacterUnit.h"
 #include "gameplay/run/RunServices.h"
 
-ENG_ENUM_NAMES(ePFXType, {{ePFXType::NONE, "NONE"}, {ePFXType::DROP_PLATFORM, "DROP_PLATFORM"}});
 ENG_COMPONENT(cPoolManager);
 
 // ------------------------------------------------------------------ cPFXPool

@@ -12,12 +12,14 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Routine.h"
 
 class iParticleEffect;
 class iTrailEffect;
 
 enum class ePFXType { NONE = 0, DROP_PLATFORM = 1 };
+ENG_ENUM_NAMES(ePFXType, {{ePFXType::NONE, "NONE"}, {ePFXType::DROP_PLATFORM, "DROP_PLATFORM"}});
 
 class cPooledPFX : public eng::Component {
  public:

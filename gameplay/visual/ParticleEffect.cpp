@@ -116,7 +116,9 @@ void cParticleEffect::OnDisable() {
   m_System.Clear();
 }
 
-void cParticleEffect::Update() { SimulateSelf(eng::Time::DeltaTime()); }
+void cParticleEffect::Update() {
+  if (!m_UnscaledDriver) SimulateSelf(eng::Time::DeltaTime());
+}
 
 void cParticleEffect::Collect(eng::DrawList& list) {
   auto normal = eng::MaterialLibrary::GetOrCreate("Effect Particles", "Particles");

@@ -33,6 +33,8 @@ class cParticleEffect : public cParticleEffectBase {
   float m_Duration = 0.5f;        // [Unit: s] emitting time; looping effects emit until stopped
   bool m_Loop = false;
   bool m_PlayOnEnable = false;
+  // Advanced only from outside (cUnscaledTimeParticleSystem), not by the frame's scaled time.
+  bool m_UnscaledDriver = false;
   bool m_Additive = false;        // "ParticlesAdditive" instead of "Particles"
   glm::vec3 m_Offset{0.0f};       // emitter position in the object's space [Unit: m]
   glm::vec3 m_PositionSpread{0.2f};  // half extents around the emitter [Unit: m]
@@ -67,6 +69,7 @@ class cParticleEffect : public cParticleEffectBase {
     v("m_Duration", m_Duration);
     v("m_Loop", m_Loop);
     v("m_PlayOnEnable", m_PlayOnEnable);
+    v("m_UnscaledDriver", m_UnscaledDriver);
     v("m_Additive", m_Additive);
     v("m_Offset", m_Offset);
     v("m_PositionSpread", m_PositionSpread);

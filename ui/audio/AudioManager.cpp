@@ -62,6 +62,8 @@ void IndexById(const std::vector<Info>& list, Id Info::*id, std::map<Id, Info>& 
 void cAudioManager::Awake() {
   m_AdvertToken = AdvertsHaveAudio.Subscribe([](bool hasAudio) { eng::AudioListener::SetPause(hasAudio); });
   Main::AudioManager = this;
+  // Sound and music carry on through later scene loads.
+  GetGameObject().GetWorld().DontDestroyOnLoad(&GetGameObject());
   if (m_Catalogue) {
     m_SoundsList = m_Catalogue->m_SoundsList;
     m_MusicList = m_Catalogue->m_MusicList;

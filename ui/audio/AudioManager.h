@@ -12,6 +12,8 @@
 // Every clip of the catalogue is decoded when the manager is created, so playing
 // never loads anything (ambient loops load on a worker thread). Fades run on the
 // frame's unscaled time: music fades in on a title page whose game time stands still.
+// The manager's object is kept across scene loads (eng::World::DontDestroyOnLoad),
+// also after it has been attached under the scene's audio listener.
 
 #include "engine/services/AdFrameworkInterface.h"
 #include <future>

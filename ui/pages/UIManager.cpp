@@ -43,6 +43,8 @@ void cUIManager::Awake() {
   eng::MainThread::Install(GetGameObject().GetWorld());
   IUIManagerSelectableRegistry::SetCurrent(this);
   BindRunServices(true);
+  // A quality change may change the native resolution the borders are measured in.
+  m_QualityToken = cQualityManager::QualityApplied().Subscribe([this] { RecalculateUIBorders(); });
 }
 
 void cUIManager::Start() {
@@ -156,6 +158,8 @@ void cUIManager::LateUpdate() {
 void cUIManager::OnDestroy() {
   if (m_SafeAreaToken) PlatformUtils::SafeAreaChanged.Unsubscribe(m_SafeAreaToken);
   m_SafeAreaToken = 0;
+  if (m_QualityToken) cQualityManager::QualityApplied().Unsubscribe(m_QualityToken);
+  m_QualityToken = 0;
   if (IUIManagerSelectableRegistry::Current() == this) IUIManagerSelectableRegistry::SetCurrent(nullptr);
   BindRunServices(false);
   if (Main::UIManager == this) Main::UIManager = nullptr;

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Prefs.h"
+#include "engine/render/RenderSystem.h"
 #include "foundation/Main.h"
 #include "foundation/config/GameplayConfiguration.h"
 #include "foundation/save/SaveDataComponent_Stats.h"
@@ -13,6 +14,7 @@
 #include "gameplay/run/PrototypeGameManager.h"
 #include "ui/buttons/Button.h"
 #include "ui/buttons/ButtonActions.h"
+#include "ui/menu/TitleScreen.h"
 #include "ui/pages/AppStateLink.h"
 #include "ui/pages/UIManager.h"
 
@@ -42,6 +44,8 @@ void cGameManager::Awake() {
   eng::Prefs::SetInt(kRunsPerSessionKey, 0);
   Main::GameManager = this;
   BindAppStateLink(true);
+  // The render pipeline's own debug view is a developer's; players never meet it.
+  if (eng::RenderSystem* render = eng::RenderSystem::Current()) render->GetRenderer().settings.runtimeDebugDisplay = false;
 }
 
 void cGameManager::Start() {
@@ -286,6 +290,11 @@ void cGameManager::PageTransitionInEnded(ePage) {}
 void cGameManager::PageTransitionOutStarted(ePage) {}
 
 void cGameManager::PageTransitionOutEnded(ePage page) {
+  // A purchase may have changed what the title offers (advert removal owned).
+  if (page == ePage::PURCHASE_IN_PROGRESS_SCREEN) {
+    if (cTitleScreen* title = Main::TitleScreen.Get()) title->Refresh();
+    return;
+  }
   if (page != ePage::DISABLE_ADS_SCREEN) return;
   if (m_Adverts.isActive && m_Adverts.isActive()) return;
   if (m_State == eState::ADS_SHOW_INTERSTITIAL_THEN_CARRY_ON && !m_AdsLocation.empty()) ShowInterstitial(m_AdsLocation);

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "foundation/Main.h"
+#include "foundation/save/SaveDataComponent_Achievements.h"
 
 cSaveDataStats::cSaveDataStats()
     : m_fThisRunStats(m_iNumStats, 0.0f), m_fThisSessionStats(m_iNumStats, 0.0f), m_SaveStats(m_iNumStats, 0.0f) {}
@@ -90,4 +92,9 @@ void cSaveDataStats::FixSaveData() {
 
 void cSaveDataStats::OnApplicationPause(bool pauseStatus) {
   if (!pauseStatus) ResetThisSessionStats();
+}
+
+void cSaveDataStats::CheckAchievements() {
+  if (cSaveDataComponent_Achievements* achievements = Main::SaveDataComponentAchievements.Get())
+    achievements->ResubmitCompletedAchievements();
 }

@@ -40,6 +40,9 @@ class cSaveDataStats : public Quorvin::SaveData::cSaveData {
   void FixSaveData() override;
   // The pause hook: resuming (false) clears the session scope.
   void OnApplicationPause(bool pauseStatus);
+  // Hands the completed achievements to the achievements component again, when one
+  // is registered (Main::SaveDataComponentAchievements).
+  void CheckAchievements();
 
   std::vector<float> m_fThisRunStats;
   std::vector<float> m_fThisSessionStats;

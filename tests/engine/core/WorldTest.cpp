@@ -235,3 +235,53 @@ INSTANTIATE_TEST_SUITE_P(Files, BadSceneTest, ::testing::Values(
     BadFile{"BadTemplate", "templates/Broken.json: Broken.Fields.m_Entries[0].m_nCount: expected an integer"}));
 
 }  // namespace
+
+namespace {
+
+// Objects marked to be kept survive their scene's unload, and a scene loaded in place
+// of the others; whatever hangs under them goes with them, the rest of the scene goes.
+TEST_F(WorldTest, ObjectsKeptAcrossLoadsSurviveTheirScenesUnload) {
+  eng::World world;
+  eng::Scene* first = world.LoadScene("Good");
+  ASSERT_NE(first, nullptr);
+  eng::GameObject* root = world.CreateGameObject("Kept root");
+  eng::GameObject* below = world.CreateGameObject("Below", &root->GetTransform());
+  eng::GameObject* parent = world.CreateGameObject("Parent");
+  parent->GetTransform().SetPosition({3, 0, 0});
+  eng::GameObject* child = world.CreateGameObject("Kept child", &parent->GetTransform());
+  child->GetTransform().SetLocalPosition({0, 1, 0});
+  eng::GameObject* lost = world.CreateGameObject("Lost");
+  ASSERT_EQ(root->GetScene(), first);
+  world.DontDestroyOnLoad(root);
+  world.DontDestroyOnLoad(child);
+  // A root moves at once; a child stays under its parent, in its scene, until it goes.
+  ASSERT_NE(root->GetScene(), first);
+  EXPECT_EQ(root->GetScene()->Name(), eng::World::kPersistentSceneName);
+  EXPECT_EQ(below->GetScene(), root->GetScene());
+  EXPECT_EQ(child->GetScene(), first);
+  EXPECT_EQ(child->GetTransform().Parent(), &parent->GetTransform());
+  const eng::Ref<eng::GameObject> rootRef(root), belowRef(below), childRef(child), parentRef(parent), lostRef(lost);
+
+  world.UnloadScene(first);
+  EXPECT_FALSE(parentRef);
+  EXPECT_FALSE(lostRef);
+  EXPECT_EQ(world.Find("Holder"), nullptr);
+  ASSERT_TRUE(rootRef && belowRef && childRef);
+  EXPECT_EQ(child->GetTransform().Parent(), nullptr);
+  EXPECT_EQ(child->GetTransform().Position(), glm::vec3(3, 1, 0)) << "it keeps its place in the world";
+  EXPECT_EQ(child->GetScene(), root->GetScene());
+  // New objects go into an ordinary scene, never into the kept one.
+  ASSERT_NE(world.ActiveScene(), nullptr);
+  EXPECT_NE(world.ActiveScene(), root->GetScene());
+  EXPECT_NE(world.CreateGameObject("Fresh")->GetScene(), root->GetScene());
+
+  // A scene loaded in place of the others leaves the kept objects alone too.
+  world.LoadScene("Good", false);
+  EXPECT_TRUE(rootRef && belowRef && childRef);
+  EXPECT_NE(world.Find("Holder"), nullptr);
+  EXPECT_EQ(world.ActiveScene()->Name(), "Good");
+  world.Tick(1.0f / 60.0f);
+  EXPECT_TRUE(rootRef && childRef);
+}
+
+}  // namespace

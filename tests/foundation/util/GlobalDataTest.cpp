@@ -102,3 +102,17 @@ TEST(GlobalData, SetLayerRecursivelyIsDepthFirstParentFirst) {
 }
 
 }  // namespace
+
+#include "engine/core/Layers.h"
+
+namespace {
+
+TEST(GlobalData, LayerUIIsTheProjectTablesUILayer) {
+  eng::Layers::SetTable({"Default", "", "", "Player", "", "Water", "UI"});
+  EXPECT_EQ(cGlobalData::Layer_UI(), 6);
+  eng::Layers::SetTable({"Default"});
+  EXPECT_EQ(cGlobalData::Layer_UI(), -1);
+  eng::Layers::ResetToDefaults();
+}
+
+}  // namespace

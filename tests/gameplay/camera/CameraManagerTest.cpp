@@ -13,7 +13,10 @@
 #include "engine/render/RenderComponents.h"
 #include "foundation/Main.h"
 #include "foundation/config/GameplayConfiguration.h"
+#include "foundation/pools/EffectManager.h"
 #include "gameplay/camera/CameraManager.h"
+
+#include "foundation/pools/EffectManager.h"
 #include "gameplay/run/RunServices.h"
 #include "tests/gameplay/run/RunTestRig.h"
 #include "tests/support/Globals.h"
@@ -214,6 +217,21 @@ TEST_F(CameraRigTest, SphereTestBoundaries) {
     EXPECT_EQ(r.rig->GetSphereIntersection(c.centre, c.radius, c.padding), c.expected);
   }
   EXPECT_EQ(r.rig->FrustumComputations(), 0);  // the planes set for this frame were used as they are
+}
+
+// The effect manager's spawns with a cull radius ask the rig's sphere test.
+TEST_F(CameraRigTest, TheRigInstallsTheEffectVisibilityTestWhileItLives) {
+  cEffectManager::VisibilityTest = nullptr;
+  {
+    Rig r(world);
+    ASSERT_TRUE(cEffectManager::VisibilityTest);
+    UseBoxPlanes(*r.rig);
+    EXPECT_TRUE(cEffectManager::VisibilityTest({0, 0, 0}, 1.0f));
+    EXPECT_TRUE(cEffectManager::VisibilityTest({10.5f, 0, 0}, 1.0f)) << "a sphere the view cuts counts";
+    EXPECT_FALSE(cEffectManager::VisibilityTest({-12.0f, 0, 0}, 1.0f));
+    world.DestroyImmediate(r.rigObject);
+  }
+  EXPECT_FALSE(cEffectManager::VisibilityTest);
 }
 
 TEST_F(CameraRigTest, ThePlanesAreComputedOncePerFrame) {

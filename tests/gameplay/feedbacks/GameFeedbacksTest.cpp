@@ -60,18 +60,25 @@ TEST_F(FeedbackRig, AThreePointPathTakesItsSegmentTimesAndRaisesItsEventPerSegme
   EXPECT_EQ(target->GetTransform().Position(), glm::vec3(1, 2, 0));
 }
 
-TEST_F(FeedbackRig, AReversedPathWalksBackAndBadPathsAreHandled) {
+TEST_F(FeedbackRig, AReversedPathRunsEachSegmentBackwardsInPathOrderAndBadPathsAreHandled) {
   PositionPathFeedback* f = Path({{0, 0, 0}, {1, 0, 0}, {1, 2, 0}}, {0.5f, 1.0f});
   std::vector<int> order;
   f->m_EventPerPositionEnd.Subscribe([&] { order.push_back(f->Index()); });
   player->SetDirection(eng::FeedbackDirection::Backwards);
   player->PlayFeedbacks();
   Frames(2);
-  // Reversed, it starts at the far end of the last segment.
+  // The first segment comes first, walked from its end point back to its start.
+  EXPECT_EQ(f->Index(), 0);
+  EXPECT_GT(target->GetTransform().Position().x, 0.0f);
+  EXPECT_LT(target->GetTransform().Position().x, 1.0f);
+  EXPECT_FLOAT_EQ(target->GetTransform().Position().y, 0.0f);
+  Frames(5);
+  // Then the second, from (1, 2, 0) down towards (1, 0, 0).
+  EXPECT_EQ(f->Index(), 1);
   EXPECT_NEAR(target->GetTransform().Position().x, 1.0f, 1e-5f);
-  EXPECT_GT(target->GetTransform().Position().y, 1.0f);
+  EXPECT_GT(target->GetTransform().Position().y, 0.0f);
   Frames(30);
-  EXPECT_EQ(order, (std::vector<int>{1, 0}));
+  EXPECT_EQ(order, (std::vector<int>{0, 1}));
   EXPECT_EQ(target->GetTransform().Position(), glm::vec3(0, 0, 0));
 
   // One point: straight there. No points: a data error, nothing moves.
@@ -86,6 +93,63 @@ TEST_F(FeedbackRig, AReversedPathWalksBackAndBadPathsAreHandled) {
   Frames(2);
   EXPECT_TRUE(log.Contains("the path has no points", eng::LogLevel::Error));
   EXPECT_EQ(target->GetTransform().Position(), glm::vec3(4, 5, 6));
+}
+
+// A repeating feedback plays every one of its repeats, whether a frame step divides
+// its duration or not: the next repeat waits until the play before it has stopped.
+TEST_F(FeedbackRig, EveryRepeatOfAFrameSteppedKindRuns) {
+  for (const float dt : {1.0f / 60.0f, 0.125f}) {
+    for (const bool fade : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "dt " << dt << (fade ? " fade" : " path"));
+      eng::World w;
+      eng::Time::Reset();
+      eng::GameObject* host = w.CreateGameObject("Host");
+      auto* p = host->AddComponent<eng::FeedbackPlayer>();
+      int runs = 0;
+      eng::Feedback* f = nullptr;
+      SpriteAlphaFeedback* sprite = nullptr;
+      if (fade) {
+        eng::GameObject* ui = w.CreateGameObjectWith<eng::RectTransform>("Icon");
+        sprite = host->AddComponent<SpriteAlphaFeedback>();
+        sprite->SpriteTargets = {ui->AddComponent<eng::UiImage>()};
+        sprite->AnimateFadeDuration = 0.5f;
+        f = sprite;
+      } else {
+        auto* path = host->AddComponent<PositionPathFeedback>();
+        path->AnimatePositionTarget = w.CreateGameObject("Moved");
+        path->Positions = {{0, 0, 0}, {0, 0, 1}};
+        path->TimePerPosition = {0.5f};
+        path->m_EventPerPositionEnd.Subscribe([&] { ++runs; });
+        f = path;
+      }
+      f->Timing().repeat = 9;
+      p->PlayFeedbacks();
+      float lastDelta = 0.0f;
+      for (int i = 0; i < 2000; ++i) {
+        w.Tick(dt);
+        if (sprite) {
+          // A new fade starts over from the beginning of its curve.
+          if (sprite->Delta() < lastDelta) ++runs;
+          lastDelta = sprite->Delta();
+        }
+      }
+      if (sprite) ++runs;  // the first fade
+      EXPECT_EQ(runs, 10);
+      EXPECT_FALSE(f->InProgress());
+    }
+  }
+  eng::Time::Reset();
+}
+
+TEST_F(FeedbackRig, AStoppedFeedbackPlaysAgain) {
+  PositionPathFeedback* f = Path({{0, 0, 0}, {0, 0, 5}}, {0.5f});
+  player->PlayFeedbacks();
+  Frames(1);
+  player->StopFeedbacks();
+  player->PlayFeedbacks();
+  EXPECT_TRUE(f->IsPlaying());
+  Frames(10);
+  EXPECT_EQ(target->GetTransform().Position(), glm::vec3(0, 0, 5));
 }
 
 TEST_F(FeedbackRig, TheInitialPositionIsTakenOnPlayAndRestored) {

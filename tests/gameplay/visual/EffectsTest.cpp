@@ -2,10 +2,17 @@
 
 #include <cmath>
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/canvas/Graphic.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/QualitySettings.h"
+#include "foundation/pools/EffectManager.h"
 #include "gameplay/visual/CharacterEffects.h"
 #include "gameplay/visual/CharacterVisual.h"
 #include "gameplay/visual/FigurePose.h"
@@ -44,6 +51,48 @@ TEST(ParticleEffect, BurstFollowsTheBudgetAndTheEffectLivesItsDuration) {
     go->SetActive(false);
   }
   eng::QualitySettings::Reset();
+}
+
+// An effect driven by cUnscaledTimeParticleSystem runs on real time while the game's
+// time is slowed, and stands still while it is stopped.
+TEST(ParticleEffect, AnUnscaledDriverRunsItOnRealTimeWhileTimeRuns) {
+  CrowdTestRig rig;
+  auto* go = rig.world.CreateGameObject("Fireworks");
+  go->SetActive(false);
+  auto* fx = go->AddComponent<cParticleEffect>();
+  fx->m_Duration = 1.0f;
+  fx->m_UnscaledDriver = true;
+  go->AddComponent<cUnscaledTimeParticleSystem>();
+  go->SetActive(true);
+  fx->Play(true);
+  eng::Time::SetTimeScale(0.0f);
+  rig.Frames(120);  // 2 s of stopped time
+  EXPECT_TRUE(fx->IsEmitting());
+  eng::Time::SetTimeScale(0.25f);
+  rig.Frames(66);  // 1.1 s of real time, a quarter of that in game time
+  EXPECT_FALSE(fx->IsEmitting());
+  eng::Time::SetTimeScale(1.0f);
+}
+
+// The leader's speed pop-up: its animation's event reaches cEffectAnimationEvent, whose
+// only effect in this game is its sound.
+TEST(SpeedPopUp, ThePopUpsAnimationPlaysItsSoundThroughTheAnimationEvent) {
+  CrowdTestRig rig;
+  std::vector<int> sounds;
+  cEffectAnimationEvent::SoundPlayer = [&sounds](int sound) { sounds.push_back(sound); };
+  auto* go = rig.world.CreateGameObjectWith<eng::RectTransform>("Text");
+  go->SetActive(false);
+  go->AddComponent<eng::UiImage>();
+  auto* animator = go->AddComponent<eng::Animator>();
+  animator->SetController(eng::Assets::Load<eng::AnimatorController>("anim/ui/SpeedPopUp.json"));
+  go->AddComponent<cEffectAnimationEvent>()->m_AudioSoundEvent = 1;
+  go->SetActive(true);
+  rig.Frames(10);
+  EXPECT_TRUE(sounds.empty()) << "resting, it plays nothing";
+  animator->SetTrigger("Play");
+  rig.Frames(45);
+  EXPECT_EQ(sounds, std::vector<int>{1});
+  cEffectAnimationEvent::SoundPlayer = nullptr;
 }
 
 // A shipped character: lone with its hat; joining the player's crowd takes the hat off and

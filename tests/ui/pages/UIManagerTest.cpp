@@ -8,6 +8,7 @@
 
 #include "engine/canvas/Selectable.h"
 #include "engine/core/Log.h"
+#include "gameplay/quality/QualityManager.h"
 #include "tests/ui/UiTestRig.h"
 #include "ui/pages/IPageTransition.h"
 
@@ -327,6 +328,25 @@ TEST(PageSystem, AnUnknownScreenHeightGivesZeroBordersNotInfiniteOnes) {
   native = {1080, 2400};
   m.RecalculateUIBorders();
   EXPECT_FLOAT_EQ(m.m_UIBorderTop, 100 + 120);
+}
+
+TEST(PageSystem, AppliedQualityRecalculatesTheBorders) {
+  glm::ivec2 native{1080, 0};
+  {
+    UiRig rig(UiRig::Order({}));
+    cUIManager& m = *rig.manager;
+    cUIManager::s_NativeResolution = [&native] { return native; };
+    eng::LogCapture log;
+    m.SetSafeAreas(100, 50, 10, 10);
+    EXPECT_EQ(m.m_UIBorderTop, 0.0f);
+    // The quality manager reads the native resolution while it applies a level.
+    native = {1080, 2400};
+    cQualityManager::QualityApplied().Raise();
+    EXPECT_FLOAT_EQ(m.m_UIBorderTop, 100);
+    EXPECT_FLOAT_EQ(m.m_UIBorderBottom, 50);
+  }
+  cQualityManager::QualityApplied().Raise();  // a page system that is gone hears nothing
+  cUIManager::s_NativeResolution = nullptr;
 }
 
 TEST(PageSystem, SafeAreaChangesFromAnotherThreadApplyOnTheMainThread) {

@@ -17,6 +17,9 @@
 #include "ui/buttons/Button.h"
 #include "ui/buttons/ButtonActions.h"
 #include "ui/state/GameManager.h"
+#include "engine/render/RenderSystem.h"
+#include "ui/menu/TitleScreen.h"
+#include "ui/state/AdvertRemovalLink.h"
 
 namespace {
 
@@ -267,6 +270,43 @@ TEST(FreeCoinsManager, ThresholdsStartAtTheFirstAndFollowWatchedVideos) {
   EXPECT_FALSE(coins->CanShowFreeCoins());
   for (int i = 0; i < 3; ++i) player->IncreaseFreeCoinsGameCount();
   EXPECT_TRUE(coins->CanShowFreeCoins());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameManager, SwitchesTheRenderDebugViewOffWhenItIsCreated) {
+  uitest::ResetStatics();
+  eng::RenderSystem render;
+  eng::World world;
+  world.AddSystem(&render);
+  render.GetRenderer().settings.wireframe = true;
+  EXPECT_TRUE(render.GetRenderer().settings.WireframeShown());
+  world.CreateGameObject("GameManager")->AddComponent<cGameManager>();
+  EXPECT_FALSE(render.GetRenderer().settings.runtimeDebugDisplay);
+  EXPECT_FALSE(render.GetRenderer().settings.WireframeShown());
+  world.RemoveSystem(&render);
+}
+
+// A purchase's page closing refreshes the title: its remove-adverts button goes once
+// advert removal is owned, even when nothing announced the change.
+TEST(GameManager, ThePurchasePagesCloseRefreshesTheTitle) {
+  GameRig rig;
+  bool owned = false;
+  cAdvertRemovalLink::owned = [&owned] { return owned; };
+  rig.EnterTitle();
+  cTitleScreen* title = Main::TitleScreen.Get();
+  ASSERT_NE(title, nullptr);
+  eng::GameObject* holder = title->m_NoAdsHolder.Get();
+  ASSERT_NE(holder, nullptr);
+  EXPECT_TRUE(holder->ActiveSelf());
+  owned = true;
+  cAppStateLink::PageTransitionOutEnded.Raise(ePage::SETTINGS_SCREEN);
+  EXPECT_TRUE(holder->ActiveSelf()) << "another page's close changes nothing";
+  cAppStateLink::PageTransitionOutEnded.Raise(ePage::PURCHASE_IN_PROGRESS_SCREEN);
+  EXPECT_FALSE(holder->ActiveSelf());
+  cAdvertRemovalLink::Reset();
 }
 
 }  // namespace
