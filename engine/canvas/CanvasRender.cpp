@@ -144,7 +144,7 @@ void CanvasRender::Render(Renderer& renderer, const std::shared_ptr<RenderTarget
       continue;
     }
     const CanvasDrawData& data = canvas->DrawData();
-    Retained& retained = m_retained[canvas];
+    Retained& retained = m_retained[canvas->InstanceId()];
     retained.seen = true;
     const uint64_t textures = TextureState();
     if (retained.drawVersion != canvas->DrawDataVersion() || retained.textures != textures) {
@@ -154,8 +154,7 @@ void CanvasRender::Render(Renderer& renderer, const std::shared_ptr<RenderTarget
     }
     DrawRuns(renderer, retained);
   }
-  // A canvas gone (or not drawn this frame) is built afresh if it comes back: its
-  // pointer may then name another canvas.
+  // A canvas not drawn this frame is built afresh if it comes back.
   std::erase_if(m_retained, [](const auto& entry) { return !entry.second.seen; });
   m_worldCanvases = std::move(worldCanvases);
   m_camera.target.reset();

@@ -113,7 +113,7 @@ class CanvasRender {
   std::shared_ptr<Texture> m_atlas;
   uint64_t m_atlasVersion = ~0ull;
   std::map<CanvasTextureId, std::shared_ptr<Texture>> m_files;
-  std::map<const Canvas*, Retained> m_retained;
+  std::map<uint64_t, Retained> m_retained;  // by the canvas's instance id, never reused
   Retained m_scratch;  // Draw's
   Camera m_camera;
   bool m_drawing = true;
