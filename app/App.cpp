@@ -121,6 +121,8 @@ bool App::Setup() {
   eng::RenderSystem& render = InstallRendering(*m_world);
   m_canvasRender = std::make_unique<eng::CanvasRender>();
   m_canvasRender->Attach(render);
+  // Nothing a headless run's renderer is given is ever seen: lay the canvases out, draw none.
+  m_canvasRender->SetDrawing(!eng::Application::Headless());
   eng::Canvas::SetScreenSize({m_options.width, m_options.height});
   eng::Input::Reset();
   // Mouse, touch and keys of the window reach the game as fingers and the back key.

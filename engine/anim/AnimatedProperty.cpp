@@ -80,6 +80,9 @@ bool RegisterCoreProperties() {
     go.SetActive(in[0] > 0.5f);
     return true;
   };
+  active.find = [](GameObject& go) -> Object* { return &go; };
+  active.getOn = [](Object& o, AnimatedProperty::Values& out) { out[0] = static_cast<GameObject&>(o).ActiveSelf() ? 1.0f : 0.0f; };
+  active.setOn = [](Object& o, const AnimatedProperty::Values& in) { static_cast<GameObject&>(o).SetActive(in[0] > 0.5f); };
   AnimatedProperties::Register(std::move(active));
   return true;
 }

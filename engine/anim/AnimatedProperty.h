@@ -41,6 +41,12 @@ struct AnimatedProperty {
   // Both return false when the object lacks what the property lives on.
   std::function<bool(GameObject&, Values&)> get;
   std::function<bool(GameObject&, const Values&)> set;
+  // Optional, for clips, which bind their targets once: `find` gives what the values
+  // live on (a component of the object, or the object; null when it lacks it), and
+  // getOn / setOn read and write that without looking it up again.
+  std::function<Object*(GameObject&)> find;
+  std::function<void(Object&, Values&)> getOn;
+  std::function<void(Object&, const Values&)> setOn;
 };
 
 class AnimatedProperties {
@@ -72,23 +78,32 @@ bool AnimatedProperties::Add(std::string name, Get get, Set set) {
   AnimatedProperty p;
   p.name = std::move(name);
   p.channels = n;
-  p.get = [get](GameObject& go, AnimatedProperty::Values& out) {
-    C* c = go.GetComponent<C>();
-    if (!c) return false;
-    const V v = get(static_cast<const C&>(*c));
+  auto read = [get](const C& c, AnimatedProperty::Values& out) {
+    const V v = get(c);
     if constexpr (n == 1) out[0] = v;
     else for (int i = 0; i < n; ++i) out[i] = v[i];
-    return true;
   };
-  p.set = [set](GameObject& go, const AnimatedProperty::Values& in) {
-    C* c = go.GetComponent<C>();
-    if (!c) return false;
+  auto write = [set](C& c, const AnimatedProperty::Values& in) {
     V v{};
     if constexpr (n == 1) v = in[0];
     else for (int i = 0; i < n; ++i) v[i] = in[i];
-    set(*c, v);
+    set(c, v);
+  };
+  p.get = [read](GameObject& go, AnimatedProperty::Values& out) {
+    C* c = go.GetComponent<C>();
+    if (!c) return false;
+    read(*c, out);
     return true;
   };
+  p.set = [write](GameObject& go, const AnimatedProperty::Values& in) {
+    C* c = go.GetComponent<C>();
+    if (!c) return false;
+    write(*c, in);
+    return true;
+  };
+  p.find = [](GameObject& go) -> Object* { return go.GetComponent<C>(); };
+  p.getOn = [read](Object& o, AnimatedProperty::Values& out) { read(static_cast<const C&>(o), out); };
+  p.setOn = [write](Object& o, const AnimatedProperty::Values& in) { write(static_cast<C&>(o), in); };
   return Register(std::move(p));
 }
 

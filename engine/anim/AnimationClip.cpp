@@ -88,6 +88,7 @@ void BoundClip::Bind(const AnimationClip& clip, GameObject& root, std::string_vi
       continue;
     }
     t.object = go;
+    if (t.property->find && t.property->getOn && t.property->setOn) t.bound = t.property->find(*go);
     t.curve = &c.curve;
     m_targets.push_back(t);
   }
@@ -100,18 +101,21 @@ void BoundClip::Apply(float time, float weight, bool accumulate) const {
     GameObject* go = t.object.Get();
     if (!go) continue;
     const float v = t.curve->Evaluate(time) * weight;
+    Object* bound = t.bound.Get();
     AnimatedProperty::Values values{};
     if (t.channel < 0 && !accumulate) {
       values.fill(v);
     } else {
-      if (!t.property->get(*go, values)) continue;
+      if (bound) t.property->getOn(*bound, values);
+      else if (!t.property->get(*go, values)) continue;
       if (t.channel < 0) {
         for (float& x : values) x += v;
       } else {
         values[t.channel] = accumulate ? values[t.channel] + v : v;
       }
     }
-    t.property->set(*go, values);
+    if (bound) t.property->setOn(*bound, values);
+    else t.property->set(*go, values);
   }
 }
 

@@ -110,6 +110,9 @@ class BoundClip {
  private:
   struct Target {
     Ref<GameObject> object;
+    // What the property's values live on, found at binding; while it lives, Apply
+    // reads and writes it directly, else it looks it up on the object as before.
+    Ref<Object> bound;
     const AnimatedProperty* property = nullptr;
     int channel = -1;
     const AnimationCurve* curve = nullptr;

@@ -49,7 +49,7 @@ const std::vector<Canvas*>& Canvas::All() { return g_canvases; }
 void Canvas::OnEnable() { g_canvases.push_back(this); }
 void Canvas::OnDisable() { std::erase(g_canvases, this); }
 
-RectTransform* Canvas::GetRectTransform() const { return dynamic_cast<RectTransform*>(&GetTransform()); }
+RectTransform* Canvas::GetRectTransform() const { return ComponentCast<RectTransform>(&GetTransform()); }
 
 const CanvasCamera* Canvas::EventCamera() const {
   if (m_renderMode == RenderMode::ScreenSpaceOverlay || !m_camera) return nullptr;
@@ -163,7 +163,7 @@ void Canvas::Walk(Fn&& visit) {
       }
     }
     if (const auto* m = go.GetComponent<RectMask>(); m && m->Enabled()) {
-      if (const auto* rt = dynamic_cast<const RectTransform*>(&go.GetTransform())) {
+      if (const auto* rt = ComponentCast<RectTransform>(&go.GetTransform())) {
         const Rect r = rt->GetRect();
         const glm::vec2 a = r.min + glm::vec2(m->padding.x, m->padding.y);
         const glm::vec2 b = r.Max() - glm::vec2(m->padding.z, m->padding.w);
@@ -181,64 +181,103 @@ void Canvas::Walk(Fn&& visit) {
       }
     }
     for (const auto& comp : go.Components())
-      if (auto* g = dynamic_cast<Graphic*>(comp.get()); g && g->Alive() && g->Enabled()) visit(*g, state);
+      if (auto* g = ComponentCast<Graphic>(comp.get()); g && g->Alive() && g->Enabled()) visit(*g, state);
     const auto& children = go.GetTransform().Children();
     for (size_t i = 0; i < children.size(); ++i) self(self, children[i]->GetGameObject(), state);
   };
   walk(walk, GetGameObject(), WalkState{});
 }
 
-void Canvas::BuildDrawData(CanvasDrawData& out) {
-  out.Clear();
+void Canvas::BuildDrawData(CanvasDrawData& out) { out = DrawData(); }
+
+namespace {
+// Tokens of placed graphics and canvas views: one counter for all, so no two states
+// (of any graphic or canvas, alive or gone) share one.
+uint64_t NextDrawToken() {
+  static uint64_t next = 0;
+  return ++next;
+}
+}  // namespace
+
+const CanvasDrawData& Canvas::DrawData() {
   Refresh();
   const glm::ivec2 screen = m_renderMode == RenderMode::ScreenSpaceCamera && m_camera ? m_camera->pixelSize : ScreenSize();
-  out.targetSize = screen;
-  out.sortOrder = m_sortOrder;
   const CanvasCamera* cam = EventCamera();
-  out.overlay = cam == nullptr;
-  out.viewProjection = cam ? cam->viewProjection
-                           : glm::ortho(0.0f, static_cast<float>(screen.x), 0.0f, static_cast<float>(screen.y), -10000.0f, 10000.0f);
+  const glm::mat4 viewProjection = cam ? cam->viewProjection
+                                       : glm::ortho(0.0f, static_cast<float>(screen.x), 0.0f, static_cast<float>(screen.y), -10000.0f, 10000.0f);
+  if (m_view == 0 || viewProjection != m_viewProjection || screen != m_targetSize) {
+    m_view = NextDrawToken();
+    m_viewProjection = viewProjection;
+    m_targetSize = screen;
+  }
+  m_drawing.clear();
   Walk([&](Graphic& g, const WalkState& state) {
     Graphic::Cache& cache = g.DrawCache();
     const RectTransform* rt = g.GetRectTransform();
     const eng::Rect r = rt ? rt->GetRect() : eng::Rect{};
     if (cache.version != g.Version() || cache.rect != r) {
+      cache.mesh.vertices.clear();
+      cache.mesh.indices.clear();
       g.PopulateMesh(cache.mesh);
       cache.version = g.Version();
       cache.rect = r;
+      cache.meshChanged = true;
     }
-    const MeshBuilder& mesh = cache.mesh;
-    if (mesh.indices.empty()) return;
+    if (cache.mesh.indices.empty()) return;
     glm::vec4 tint = g.FadeColour();
     tint.a *= state.alpha;
     if (tint.a <= 0.0f) return;
     const glm::mat4& m = g.GetTransform().LocalToWorldMatrix();
-    const uint32_t base = static_cast<uint32_t>(out.vertices.size());
-    glm::vec2 lo(1e30f), hi(-1e30f);
-    for (const UiVertex& v : mesh.vertices) {
-      UiVertex w = v;
-      w.position = glm::vec3(m * glm::vec4(v.position, 1.0f));
-      w.colour *= tint;
-      const glm::vec2 s = WorldToScreenPoint(cam, w.position);
-      lo = glm::min(lo, s);
-      hi = glm::max(hi, s);
-      out.vertices.push_back(w);
+    if (cache.meshChanged || cache.view != m_view || cache.matrix != m || cache.tint != tint) {
+      cache.placed.clear();
+      cache.placed.reserve(cache.mesh.vertices.size());
+      glm::vec2 lo(1e30f), hi(-1e30f);
+      for (const UiVertex& v : cache.mesh.vertices) {
+        UiVertex w = v;
+        w.position = glm::vec3(m * glm::vec4(v.position, 1.0f));
+        w.colour *= tint;
+        const glm::vec2 s = WorldToScreenPoint(cam, w.position);
+        lo = glm::min(lo, s);
+        hi = glm::max(hi, s);
+        cache.placed.push_back(w);
+      }
+      cache.lo = lo;
+      cache.hi = hi;
+      cache.matrix = m;
+      cache.tint = tint;
+      cache.view = m_view;
+      cache.meshChanged = false;
+      cache.token = NextDrawToken();
     }
     std::optional<ScissorRect> scissor;
     if (state.clip) {
       // Wholly clipped graphics are not drawn at all (long scroll lists).
-      if (hi.x <= state.clip->min.x || lo.x >= state.clip->max.x || hi.y <= state.clip->min.y || lo.y >= state.clip->max.y) {
-        out.vertices.resize(base);
-        return;
-      }
-      scissor = ToScissor(*state.clip);
+      const ClipRect& c = *state.clip;
+      if (cache.hi.x <= c.min.x || cache.lo.x >= c.max.x || cache.hi.y <= c.min.y || cache.lo.y >= c.max.y) return;
+      scissor = ToScissor(c);
     }
-    const CanvasTextureId tex = g.Texture();
-    if (out.batches.empty() || out.batches.back().texture != tex || out.batches.back().scissor != scissor)
-      out.batches.push_back({tex, scissor, static_cast<uint32_t>(out.indices.size()), 0});
-    for (uint32_t i : mesh.indices) out.indices.push_back(base + i);
-    out.batches.back().indexCount += static_cast<uint32_t>(mesh.indices.size());
+    m_drawing.push_back({&g, cache.token, g.Texture(), scissor});
   });
+  CanvasDrawData& out = m_draw;
+  out.targetSize = screen;
+  out.sortOrder = m_sortOrder;
+  out.overlay = cam == nullptr;
+  out.viewProjection = viewProjection;
+  if (m_drawVersion != 0 && m_drawing == m_drawn) return out;
+  std::swap(m_drawn, m_drawing);
+  ++m_drawVersion;
+  out.Clear();
+  for (const DrawnGraphic& d : m_drawn) {
+    // The graphics are those just walked: alive, with their caches filled above.
+    Graphic::Cache& cache = const_cast<Graphic*>(d.graphic)->DrawCache();
+    const uint32_t base = static_cast<uint32_t>(out.vertices.size());
+    out.vertices.insert(out.vertices.end(), cache.placed.begin(), cache.placed.end());
+    if (out.batches.empty() || out.batches.back().texture != d.texture || out.batches.back().scissor != d.scissor)
+      out.batches.push_back({d.texture, d.scissor, static_cast<uint32_t>(out.indices.size()), 0});
+    for (uint32_t i : cache.mesh.indices) out.indices.push_back(base + i);
+    out.batches.back().indexCount += static_cast<uint32_t>(cache.mesh.indices.size());
+  }
+  return out;
 }
 
 void Canvas::Raycast(glm::vec2 screen, std::vector<RaycastHit>& hits) {

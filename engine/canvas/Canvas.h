@@ -73,6 +73,11 @@ class Canvas : public Component {
   // Called by BuildDrawData and the event system's ray casts; cheap when nothing changed.
   void Refresh();
   void BuildDrawData(CanvasDrawData& out);
+  // The canvas's own draw data, brought up to date: graphics whose mesh, place, tint
+  // and view did not change keep their placed vertices, and when nothing drawn
+  // changed the data is left as it was. DrawDataVersion() grows with every change.
+  const CanvasDrawData& DrawData();
+  uint64_t DrawDataVersion() const { return m_drawVersion; }
   // Every ray-cast target under the screen point, topmost first.
   void Raycast(glm::vec2 screen, std::vector<RaycastHit>& hits);
 
@@ -94,6 +99,21 @@ class Canvas : public Component {
   float m_planeDistance = 100.0f;
   std::optional<CanvasCamera> m_camera;
   float m_scaleFactor = 1.0f;
+  // Retained draw data: what each drawn graphic contributed last time (its cache
+  // token and batch), compared with this frame's to see whether anything changed.
+  struct DrawnGraphic {
+    const Graphic* graphic;
+    uint64_t token;
+    CanvasTextureId texture;
+    std::optional<ScissorRect> scissor;
+    bool operator==(const DrawnGraphic&) const = default;
+  };
+  CanvasDrawData m_draw;
+  std::vector<DrawnGraphic> m_drawn, m_drawing;
+  uint64_t m_drawVersion = 0;
+  uint64_t m_view = 0;  // names the current view projection and target size
+  glm::mat4 m_viewProjection{0.0f};
+  glm::ivec2 m_targetSize{0};
 };
 
 enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };

@@ -68,8 +68,9 @@ struct CanvasTextures {
   // "" for the two built-in ids and unknown ones.
   static const std::string& Path(CanvasTextureId id);
 
-  // The glyph atlas: RGBA8, AtlasSize() x AtlasSize(); empty until the first glyph
-  // is rasterised. The version grows with every change.
+  // The glyph atlas: coverage, one byte per texel, AtlasSize() x AtlasSize(), the
+  // row of v = 0 first; empty until the first glyph is rasterised. The version grows
+  // with every change.
   static int AtlasSize();
   static const std::vector<uint8_t>& AtlasPixels();
   static uint64_t AtlasVersion();

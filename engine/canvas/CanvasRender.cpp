@@ -64,6 +64,9 @@ std::map<CanvasTextureId, std::shared_ptr<Texture>>& BoundTextures() {
 
 constexpr std::string_view kRuntimePrefix = "runtime:";
 
+// Grows with every BindTexture, so kept batches pick up a new picture.
+uint64_t g_bindings = 0;
+
 bool HasCanvasAbove(const Canvas& canvas) {
   for (const Transform* t = canvas.GetTransform().Parent(); t; t = t->Parent())
     if (const Canvas* c = t->GetGameObject().GetComponent<Canvas>(); c && c->IsActiveAndEnabled()) return true;
@@ -109,6 +112,7 @@ std::vector<Canvas*> CanvasRender::CanvasesInDrawOrder() {
 }
 
 void CanvasRender::BindTexture(CanvasTextureId id, std::shared_ptr<Texture> texture) {
+  ++g_bindings;
   if (texture) BoundTextures()[id] = std::move(texture);
   else BoundTextures().erase(id);
 }
@@ -122,12 +126,11 @@ void CanvasRender::Render(Renderer& renderer, const std::shared_ptr<RenderTarget
   m_camera.target = target;
   m_passes = 0;
   const std::vector<Canvas*> canvases = CanvasesInDrawOrder();
-  if (m_data.size() < canvases.size()) m_data.resize(canvases.size());
   std::set<const Canvas*> worldCanvases;
-  for (size_t i = 0; i < canvases.size(); ++i) {
+  for (auto& [canvas, retained] : m_retained) retained.seen = false;
+  for (Canvas* canvas : canvases) {
     // A world-space canvas nobody gave a camera is seen through the main camera,
     // like the rest of the world; it follows that camera frame by frame.
-    Canvas* canvas = canvases[i];
     if (canvas->Mode() == RenderMode::WorldSpace && (!canvas->EventCamera() || m_worldCanvases.count(canvas))) {
       if (CameraComponent* main = CameraComponent::Main()) {
         Camera& cam = main->GetCamera();
@@ -136,11 +139,29 @@ void CanvasRender::Render(Renderer& renderer, const std::shared_ptr<RenderTarget
         worldCanvases.insert(canvas);
       }
     }
-    canvas->BuildDrawData(m_data[i]);
-    Draw(renderer, m_data[i]);
+    if (!m_drawing) {
+      canvas->Refresh();
+      continue;
+    }
+    const CanvasDrawData& data = canvas->DrawData();
+    Retained& retained = m_retained[canvas->InstanceId()];
+    retained.seen = true;
+    const uint64_t textures = TextureState();
+    if (retained.drawVersion != canvas->DrawDataVersion() || retained.textures != textures) {
+      Build(data, retained);
+      retained.drawVersion = canvas->DrawDataVersion();
+      retained.textures = textures;
+    }
+    DrawRuns(renderer, retained);
   }
+  // A canvas not drawn this frame is built afresh if it comes back.
+  std::erase_if(m_retained, [](const auto& entry) { return !entry.second.seen; });
   m_worldCanvases = std::move(worldCanvases);
   m_camera.target.reset();
+}
+
+uint64_t CanvasRender::TextureState() {
+  return CanvasTextures::AtlasVersion() + (g_bindings << 40);
 }
 
 const std::shared_ptr<Texture>& CanvasRender::TextureFor(CanvasTextureId id) {
@@ -149,20 +170,18 @@ const std::shared_ptr<Texture>& CanvasRender::TextureFor(CanvasTextureId id) {
     const uint64_t version = CanvasTextures::AtlasVersion();
     const int size = CanvasTextures::AtlasSize();
     const auto& pixels = CanvasTextures::AtlasPixels();
-    if (size <= 0 || pixels.size() != static_cast<size_t>(size) * static_cast<size_t>(size) * 4) return m_white;
+    if (size <= 0 || pixels.size() != static_cast<size_t>(size) * static_cast<size_t>(size)) return m_white;
     if (!m_atlas || version != m_atlasVersion) {
-      // The atlas keeps v = 0 in its first row; images keep their top row first. The rows
-      // are copied flipped into one image kept for the purpose: a new glyph changes the
-      // atlas mid-play, and a fresh 4 MB buffer (copied, then flipped) made that frame slow.
-      Image& img = m_atlasImage;
-      img.width = size;
-      img.height = size;
-      const size_t row = static_cast<size_t>(size) * 4;
-      img.pixels.resize(row * static_cast<size_t>(size));
-      for (int y = 0; y < size; ++y)
-        std::memcpy(&img.pixels[static_cast<size_t>(y) * row], &pixels[static_cast<size_t>(size - 1 - y) * row], row);
-      if (m_atlas) m_atlas->SetPixels(img);
-      else m_atlas = Texture::FromImage(img, "ui glyph atlas");
+      // The atlas keeps coverage only, v = 0 in its first row; images keep their top row
+      // first. The texture's own pixels are rewritten in place: white, the coverage in alpha.
+      if (!m_atlas) m_atlas = Texture::FromImage(Image(size, size, 0xffffff00u), "ui glyph atlas");
+      Image& img = m_atlas->EditPixels();
+      if (img.width != size || img.height != size) img = Image(size, size, 0xffffff00u);
+      for (int y = 0; y < size; ++y) {
+        const uint8_t* from = &pixels[static_cast<size_t>(size - 1 - y) * static_cast<size_t>(size)];
+        uint8_t* to = &img.pixels[static_cast<size_t>(y) * static_cast<size_t>(size) * 4];
+        for (int x = 0; x < size; ++x) to[static_cast<size_t>(x) * 4 + 3] = from[x];
+      }
       m_atlasVersion = version;
     }
     return m_atlas;
@@ -183,17 +202,37 @@ const std::shared_ptr<Texture>& CanvasRender::TextureFor(CanvasTextureId id) {
 }
 
 void CanvasRender::Draw(Renderer& renderer, const CanvasDrawData& data) {
+  Build(data, m_scratch);
+  DrawRuns(renderer, m_scratch);
+}
+
+void CanvasRender::Build(const CanvasDrawData& data, Retained& into) {
+  into.used = 0;
   if (data.batches.empty() || data.vertices.empty()) return;
   size_t first = 0;
   for (size_t i = 1; i <= data.batches.size(); ++i) {
     if (i == data.batches.size() || data.batches[i].scissor != data.batches[first].scissor) {
-      DrawRun(renderer, data, first, i);
+      if (into.used == into.runs.size()) into.runs.emplace_back();
+      Run& run = into.runs[into.used];
+      BuildRun(data, first, i, run);
+      if (!run.list.Items().empty()) ++into.used;
       first = i;
     }
   }
 }
 
-void CanvasRender::DrawRun(Renderer& renderer, const CanvasDrawData& data, size_t first, size_t last) {
+void CanvasRender::DrawRuns(Renderer& renderer, Retained& retained) {
+  for (size_t r = 0; r < retained.used; ++r) {
+    Run& run = retained.runs[r];
+    m_camera.SetProjection(run.viewProjection);
+    if (run.scissor) m_camera.scissor = RectInt{run.scissor->x, run.scissor->y, run.scissor->width, run.scissor->height};
+    else m_camera.scissor.reset();
+    renderer.RenderCamera(run.list, m_camera);
+    ++m_passes;
+  }
+}
+
+void CanvasRender::BuildRun(const CanvasDrawData& data, size_t first, size_t last, Run& run) {
   // Every batch mesh also carries the canvas's two extreme corners (unindexed),
   // so all draws share one bounding sphere: equal depths keep the batches in
   // order, and the sphere is never culled while any of the canvas is seen.
@@ -203,7 +242,7 @@ void CanvasRender::DrawRun(Renderer& renderer, const CanvasDrawData& data, size_
     hi = glm::max(hi, v.position);
   }
 
-  m_list.Clear();
+  run.list.Clear();
   size_t used = 0;
   static const PropertyId mainTex = ShaderProperty::ToId("_MainTex");
   for (size_t b = first; b < last; ++b) {
@@ -218,15 +257,20 @@ void CanvasRender::DrawRun(Renderer& renderer, const CanvasDrawData& data, size_
       vMax = std::max(vMax, data.indices[k]);
     }
     if (vMax >= data.vertices.size()) continue;
-    if (used == m_meshes.size()) {
-      m_meshes.push_back(std::make_unique<Mesh>(MeshData{}, "ui batch"));
-      m_meshes.back()->dynamic = true;
-      m_blocks.push_back(std::make_unique<PropertyBlock>());
+    if (used == run.meshes.size()) {
+      run.meshes.push_back(std::make_unique<Mesh>(MeshData{}, "ui batch"));
+      run.meshes.back()->dynamic = true;
+      run.blocks.push_back(std::make_unique<PropertyBlock>());
     }
-    Mesh& mesh = *m_meshes[used];
+    Mesh& mesh = *run.meshes[used];
     MeshData& d = mesh.EditData();
     d.Clear();
     d.topology = Topology::Triangles;
+    const size_t count = vMax - vMin + 1 + 2;
+    d.positions.reserve(count);
+    d.colours.reserve(count);
+    d.uv0.reserve(count);
+    d.uv1.reserve(count);
     for (uint32_t v = vMin; v <= vMax; ++v) {
       const UiVertex& u = data.vertices[v];
       d.positions.push_back(u.position);
@@ -240,23 +284,16 @@ void CanvasRender::DrawRun(Renderer& renderer, const CanvasDrawData& data, size_
       d.uv0.emplace_back(0.0f);
       d.uv1.emplace_back(0.0f);
     }
+    d.indices.reserve(end - batch.firstIndex);
     for (size_t k = batch.firstIndex; k < end; ++k) d.indices.push_back(data.indices[k] - vMin);
     mesh.MarkChanged();
-    PropertyBlock& block = *m_blocks[used];
+    PropertyBlock& block = *run.blocks[used];
     block.SetTexture(mainTex, TextureFor(batch.texture));
     ++used;
-    m_list.Draw(mesh, *m_material, glm::mat4(1.0f), 0, &block);
+    run.list.Draw(mesh, *m_material, glm::mat4(1.0f), 0, &block);
   }
-  if (used == 0) return;
-  m_camera.SetProjection(data.viewProjection);
-  if (data.batches[first].scissor) {
-    const ScissorRect& s = *data.batches[first].scissor;
-    m_camera.scissor = RectInt{s.x, s.y, s.width, s.height};
-  } else {
-    m_camera.scissor.reset();
-  }
-  renderer.RenderCamera(m_list, m_camera);
-  ++m_passes;
+  run.viewProjection = data.viewProjection;
+  run.scissor = data.batches[first].scissor;
 }
 
 }  // namespace eng

@@ -27,6 +27,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <set>
 #include <vector>
@@ -70,26 +71,52 @@ class CanvasRender {
   static void BindTexture(CanvasTextureId id, std::shared_ptr<Texture> texture);
   static std::shared_ptr<Texture> BoundTexture(CanvasTextureId id);
 
+  // Off: Render only brings each canvas's layout up to date and builds and draws
+  // nothing (a headless run, whose renderer draws nothing, needs no draw data).
+  void SetDrawing(bool on) { m_drawing = on; }
+  bool Drawing() const { return m_drawing; }
+
   // The root canvases Render draws, in drawing order.
   static std::vector<Canvas*> CanvasesInDrawOrder();
   // Camera passes issued by the last Render / Draw calls since the last Render.
   int LastPassCount() const { return m_passes; }
 
  private:
+  // One camera pass: consecutive batches sharing a scissor, as meshes.
+  struct Run {
+    DrawList list;
+    std::vector<std::unique_ptr<Mesh>> meshes;
+    std::vector<std::unique_ptr<PropertyBlock>> blocks;
+    glm::mat4 viewProjection{1.0f};
+    std::optional<ScissorRect> scissor;
+  };
+  // A canvas's passes as last built, kept while its draw data and the textures
+  // stay as they were, so an unchanged canvas is drawn without copying a vertex.
+  struct Retained {
+    uint64_t drawVersion = 0;
+    uint64_t textures = ~0ull;
+    std::vector<Run> runs;
+    size_t used = 0;
+    bool seen = false;
+  };
+
   const std::shared_ptr<Texture>& TextureFor(CanvasTextureId id);
-  void DrawRun(Renderer& renderer, const CanvasDrawData& data, size_t first, size_t last);
+  void Build(const CanvasDrawData& data, Retained& into);
+  void BuildRun(const CanvasDrawData& data, size_t first, size_t last, Run& run);
+  void DrawRuns(Renderer& renderer, Retained& retained);
+  // Names the state of the textures batches may use: the atlas's version and the
+  // runtime bindings.
+  static uint64_t TextureState();
 
   std::shared_ptr<Material> m_material;
   std::shared_ptr<Texture> m_white;
   std::shared_ptr<Texture> m_atlas;
   uint64_t m_atlasVersion = ~0ull;
-  Image m_atlasImage;
   std::map<CanvasTextureId, std::shared_ptr<Texture>> m_files;
-  std::vector<std::unique_ptr<Mesh>> m_meshes;
-  std::vector<std::unique_ptr<PropertyBlock>> m_blocks;
-  std::vector<CanvasDrawData> m_data;
-  DrawList m_list;
+  std::map<uint64_t, Retained> m_retained;  // by the canvas's instance id, never reused
+  Retained m_scratch;  // Draw's
   Camera m_camera;
+  bool m_drawing = true;
   RenderSystem* m_system = nullptr;
   EventToken m_token = 0;
   int m_passes = 0;

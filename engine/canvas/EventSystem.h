@@ -89,7 +89,7 @@ template <class I>
 GameObject* GetEventHandler(GameObject* go) {
   for (Transform* t = go ? &go->GetTransform() : nullptr; t; t = t->Parent())
     for (const auto& c : t->GetGameObject().Components())
-      if (c->Alive() && c->IsActiveAndEnabled() && dynamic_cast<I*>(c.get())) return &t->GetGameObject();
+      if (c->Alive() && c->IsActiveAndEnabled() && ComponentCast<I>(c.get())) return &t->GetGameObject();
   return nullptr;
 }
 
@@ -102,7 +102,7 @@ bool ExecuteEvent(GameObject* go, Fn&& fn) {
   for (size_t i = 0; i < comps.size(); ++i) {
     Component* c = comps[i].get();
     if (!c->Alive() || !c->IsActiveAndEnabled()) continue;
-    if (auto* h = dynamic_cast<I*>(c)) {
+    if (auto* h = ComponentCast<I>(c)) {
       fn(*h);
       any = true;
     }

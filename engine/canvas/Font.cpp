@@ -20,7 +20,8 @@ namespace {
 constexpr int kAtlasSize = 1024;
 constexpr int kPad = 1;
 
-// The shared glyph atlas: one RGBA page, filled shelf by shelf.
+// The shared glyph atlas: one page of coverage (a byte per texel), filled shelf by
+// shelf. It is the only copy kept on the CPU side but the drawing texture's.
 struct Atlas {
   std::vector<uint8_t> pixels;
   uint64_t version = 0;
@@ -29,15 +30,7 @@ struct Atlas {
   bool warnedFull = false;
 
   void Clear() {
-    // White with zero coverage, written a texel at a time (a byte loop here cost milliseconds
-    // of the first frame that shows text).
-    constexpr uint8_t kClearTexel[4] = {255, 255, 255, 0};
-    uint32_t texel = 0;
-    std::memcpy(&texel, kClearTexel, sizeof texel);
-    pixels.resize(static_cast<size_t>(kAtlasSize) * kAtlasSize * 4);
-    std::vector<uint32_t> row(kAtlasSize, texel);
-    for (int y = 0; y < kAtlasSize; ++y)
-      std::memcpy(pixels.data() + static_cast<size_t>(y) * kAtlasSize * 4, row.data(), row.size() * sizeof(uint32_t));
+    pixels.assign(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0);
     shelfX = kPad;
     shelfY = kPad;
     shelfHeight = 0;
@@ -176,7 +169,7 @@ AtlasGlyph Font::Glyph(char32_t cp, int pixelSize) {
     // Bitmap rows run top-down; atlas rows run bottom-up (v up).
     for (int row = 0; row < h; ++row)
       for (int col = 0; col < w; ++col)
-        atlas.pixels[(static_cast<size_t>(ay + h - 1 - row) * kAtlasSize + ax + col) * 4 + 3] = bmp[static_cast<size_t>(row) * w + col];
+        atlas.pixels[static_cast<size_t>(ay + h - 1 - row) * kAtlasSize + ax + col] = bmp[static_cast<size_t>(row) * w + col];
     ++atlas.version;
     const float s = static_cast<float>(kAtlasSize);
     g.uvMin = {ax / s, ay / s};

@@ -60,7 +60,7 @@ void Graphic::SetColour(const glm::vec4& c) {
   SetDirty();
 }
 
-RectTransform* Graphic::GetRectTransform() const { return dynamic_cast<RectTransform*>(&GetTransform()); }
+RectTransform* Graphic::GetRectTransform() const { return ComponentCast<RectTransform>(&GetTransform()); }
 Canvas* Graphic::GetCanvas() const { return GetGameObject().GetComponentInParent<Canvas>(); }
 
 void Graphic::PopulateMesh(MeshBuilder& mb) const {

@@ -91,11 +91,22 @@ class Graphic : public Component {
 
   void OnDisable() override;
 
-  // The canvas's per-graphic cache.
+  // The canvas's per-graphic cache: the local mesh (rebuilt when the version or the
+  // rectangle changes) and its vertices placed, tinted and bounded on screen (redone
+  // when the mesh, the world matrix, the tint or the canvas's view changes). `token`
+  // names one placed state and is never reused, so a canvas sees from the tokens of
+  // its graphics whether anything it drew has changed.
   struct Cache {
     uint64_t version = ~0ull;
     Rect rect;
     MeshBuilder mesh;
+    bool meshChanged = true;
+    std::vector<UiVertex> placed;
+    glm::mat4 matrix{0.0f};
+    glm::vec4 tint{-1.0f};
+    uint64_t view = 0;
+    glm::vec2 lo{0.0f}, hi{0.0f};  // screen bounds of `placed`
+    uint64_t token = 0;
   };
   Cache& DrawCache() { return m_cache; }
 

@@ -14,7 +14,7 @@ glm::vec2 AnchorFraction(TextAnchor a) {
 
 glm::vec2 LayoutElement::PreferredSize() const {
   glm::vec2 s = preferredSize;
-  if (const auto* rt = dynamic_cast<const RectTransform*>(&GetTransform())) {
+  if (const auto* rt = ComponentCast<RectTransform>(&GetTransform())) {
     const glm::vec2 cur = rt->GetRect().size;
     for (int a = 0; a < 2; ++a)
       if (s[a] < 0.0f) s[a] = cur[a];
@@ -33,13 +33,13 @@ glm::vec2 PreferredOf(RectTransform& rt) {
   const GameObject& go = rt.GetGameObject();
   if (const auto* le = go.GetComponent<LayoutElement>(); le && le->Enabled()) return le->PreferredSize();
   for (const auto& c : go.Components())
-    if (const auto* e = dynamic_cast<const ILayoutElement*>(c.get()); e && c->Alive() && c->Enabled()) return e->PreferredSize();
+    if (const auto* e = ComponentCast<ILayoutElement>(c.get()); e && c->Alive() && c->Enabled()) return e->PreferredSize();
   return rt.GetRect().size;
 }
 
 void Collect(const Transform& parent, bool reverse, std::vector<Child>& out) {
   for (Transform* t : parent.Children()) {
-    auto* rt = dynamic_cast<RectTransform*>(t);
+    auto* rt = ComponentCast<RectTransform>(t);
     if (!rt || !t->GetGameObject().ActiveInHierarchy()) continue;
     if (const auto* le = t->GetGameObject().GetComponent<LayoutElement>(); le && le->Enabled() && le->ignoreLayout) continue;
     out.push_back({rt, PreferredOf(*rt)});
@@ -63,7 +63,7 @@ glm::vec2 LayoutGroup::PreferredSize() const {
 }
 
 void LayoutGroup::ApplyLayout() {
-  auto* self = dynamic_cast<RectTransform*>(&GetTransform());
+  auto* self = ComponentCast<RectTransform>(&GetTransform());
   if (!self) return;
   std::vector<Child> kids;
   Collect(*self, reverseArrangement, kids);

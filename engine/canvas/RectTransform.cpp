@@ -10,7 +10,7 @@ namespace eng {
 
 namespace {
 Rect ParentRect(const Transform* parent) {
-  if (const auto* p = dynamic_cast<const RectTransform*>(parent)) return p->GetRect();
+  if (const auto* p = ComponentCast<RectTransform>(parent)) return p->GetRect();
   return {};
 }
 }  // namespace
@@ -85,7 +85,7 @@ void RectTransform::Relayout() {
 
 void RectTransform::RelayoutChildren() {
   for (Transform* c : Children())
-    if (auto* rt = dynamic_cast<RectTransform*>(c)) rt->Relayout();
+    if (auto* rt = ComponentCast<RectTransform>(c)) rt->Relayout();
 }
 
 void RectTransform::OnTransformChanged() {

@@ -35,7 +35,7 @@ float RubberDelta(float over, float viewSize) {
 
 RectTransform* ScrollRect::View() const {
   if (RectTransform* v = viewport.Get()) return v;
-  return dynamic_cast<RectTransform*>(&GetTransform());
+  return ComponentCast<RectTransform>(&GetTransform());
 }
 
 void ScrollRect::UpdateBounds() {

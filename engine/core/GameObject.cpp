@@ -23,6 +23,7 @@ std::string GameObject::Path() const { return ObjectPath(*this); }
 Component* GameObject::Attach(std::unique_ptr<Component> c, const ComponentType* type) {
   c->m_gameObject = this;
   c->m_type = type;
+  c->m_class.store(detail::ClassOf(typeid(*c)), std::memory_order_relaxed);
   Component* raw = c.get();
   m_components.push_back(std::move(c));
   if (m_inWorld) {

@@ -103,7 +103,7 @@ template <class T>
 T* GameObject::GetComponent() const {
   for (const auto& c : m_components)
     if (c->Alive())
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = ComponentCast<T>(c.get())) return t;
   return nullptr;
 }
 
@@ -111,7 +111,7 @@ template <class T>
 void GameObject::GetComponents(std::vector<T*>& out) const {
   for (const auto& c : m_components)
     if (c->Alive())
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
 }
 
 template <class T>

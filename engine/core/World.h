@@ -179,7 +179,7 @@ template <class T>
 T* World::FindObjectOfType(bool includeInactive) const {
   for (Component* c : m_components)
     if (c && c->Alive() && (includeInactive || c->IsActiveAndEnabled()))
-      if (auto* t = dynamic_cast<T*>(c)) return t;
+      if (auto* t = ComponentCast<T>(c)) return t;
   return nullptr;
 }
 
@@ -188,7 +188,7 @@ std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
   std::vector<T*> out;
   for (Component* c : m_components)
     if (c && c->Alive() && (includeInactive || c->IsActiveAndEnabled()))
-      if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+      if (auto* t = ComponentCast<T>(c)) out.push_back(t);
   return out;
 }
 

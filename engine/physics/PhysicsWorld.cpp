@@ -123,8 +123,20 @@ struct PhysicsWorld::TriggerSlot {
   bool enabled = false;
 };
 
+namespace {
+// Bullet's default pools hold 4,096 contact manifolds and collision algorithms, about
+// 4 MB written through at creation; a level touches a few hundred at most. Past the
+// pools Bullet allocates on demand, so smaller pools change memory, not results.
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 512;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  return info;
+}
+}  // namespace
+
 struct PhysicsWorld::Impl {
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{PoolSizes()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

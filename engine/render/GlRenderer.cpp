@@ -181,11 +181,15 @@ void UploadTexture(const Texture& tex) {
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex.Width(), tex.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   } else {
     // Images keep the top row first; GL wants the bottom row first (v = 0 at the bottom).
-    Image flipped = tex.Pixels();
-    flipped.FlipVertically();
+    // Sent a row at a time, bottom row first, rather than through a flipped copy (the
+    // glyph atlas is 4 MB and changes during play).
+    const Image& image = tex.Pixels();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, flipped.width, flipped.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 flipped.pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    const size_t row = static_cast<size_t>(image.width) * 4;
+    for (int y = 0; y < image.height; ++y)
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, image.width, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                      image.pixels.data() + static_cast<size_t>(image.height - 1 - y) * row);
   }
   const GLint filter = tex.filter == TextureFilter::Linear ? GL_LINEAR : GL_NEAREST;
   const GLint wrap = tex.wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;

@@ -36,6 +36,11 @@ void Texture::SetPixels(const Image& image) {
   ++m_version;
 }
 
+Image& Texture::EditPixels() {
+  ++m_version;
+  return m_image;
+}
+
 std::shared_ptr<Texture> Texture::CreateTarget(int width, int height, TextureFormat format, std::string name) {
   std::shared_ptr<Texture> t(new Texture());
   t->m_name = std::move(name);

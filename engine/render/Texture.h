@@ -34,6 +34,9 @@ class Texture {
   const Image& Pixels() const { return m_image; }  // empty for render-target textures
   // Replaces the pixels (size may change); the GPU copy is refreshed on next use.
   void SetPixels(const Image& image);
+  // The pixels to change in place (a texture updated often keeps no second copy);
+  // the GPU copy is refreshed on next use. Width, height and pixels must agree.
+  Image& EditPixels();
 
   TextureFilter filter = TextureFilter::Linear;
   TextureWrap wrap = TextureWrap::Clamp;

@@ -96,6 +96,23 @@ TEST_F(AnimationTest, ClipDrivesRegisteredPropertiesOfChildren) {
   EXPECT_FLOAT_EQ(dial->level, 10.0f);
 }
 
+// A clip binds its targets once; when the bound component is destroyed and another
+// takes its place, the clip drives the new one.
+TEST_F(AnimationTest, ABoundComponentReplacedIsFoundAgain) {
+  eng::GameObject* knob = world.CreateGameObject("Knob", &root->GetTransform());
+  auto* first = knob->AddComponent<Dial>();
+  auto clip = Clip("Turn", 1.0f, false);
+  clip->AddCurve("Knob", "Dial.level", eng::AnimationCurve::Linear(0, 0, 1, 10));
+  anim->AddClip(clip);
+  ASSERT_TRUE(anim->Play("Turn"));
+  anim->Advance(0.25f);
+  EXPECT_NEAR(first->level, 2.5f, 1e-5f);
+  world.DestroyImmediate(first);
+  auto* second = knob->AddComponent<Dial>();
+  anim->Advance(0.25f);
+  EXPECT_NEAR(second->level, 5.0f, 1e-5f);
+}
+
 TEST_F(AnimationTest, BadBindingsAreLoggedAndTheRestStillPlays) {
   eng::GameObject* knob = world.CreateGameObject("Knob", &root->GetTransform());
   auto* dial = knob->AddComponent<Dial>();

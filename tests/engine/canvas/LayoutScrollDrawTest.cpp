@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/canvas/Label.h"
 #include "engine/canvas/Layout.h"
 #include "engine/canvas/ScrollRect.h"
@@ -164,6 +166,54 @@ TEST(CanvasDraw, BatchesInSiblingOrderWithScissorAndCulling) {
   EXPECT_EQ(dd.vertices.back().colour, glm::vec4(1));
   EXPECT_FALSE(eng::CanvasTextures::AtlasPixels().empty());
   for (uint32_t i : dd.indices) ASSERT_LT(i, dd.vertices.size());
+}
+
+// The canvas keeps its draw data: frames where nothing drawn changed leave it (and
+// its version) as it was, and every kind of change shows in the next data.
+TEST(CanvasDraw, KeepsItsDataUntilSomethingDrawnChanges) {
+  UiWorld ui;
+  eng::GameObject* panel = Ui(ui.world, "Panel", ui.root, {0, 0}, {0, 0}, {100, 100}, {200, 100}, {0, 0});
+  auto* image = panel->AddComponent<eng::UiImage>();
+  auto* group = panel->AddComponent<eng::CanvasGroup>();
+  eng::GameObject* textObject = Ui(ui.world, "Text", ui.root, {0, 0}, {0, 0}, {0, 500}, {400, 100}, {0, 0});
+  auto* text = textObject->AddComponent<eng::Label>();
+  text->SetText("Hi");
+  auto draw = [&] { return ui.canvas->DrawData(); };
+  auto firstColour = [&] { return ui.canvas->DrawData().vertices.at(0).colour; };
+  auto firstX = [&] { return ui.canvas->DrawData().vertices.at(0).position.x; };
+
+  eng::CanvasDrawData before = draw();
+  const uint64_t version = ui.canvas->DrawDataVersion();
+  ui.world.Tick(0.016f);
+  EXPECT_EQ(draw().vertices.size(), before.vertices.size());
+  EXPECT_EQ(ui.canvas->DrawDataVersion(), version);  // nothing changed
+  ASSERT_EQ(before.vertices.size(), 4u + 2u * 4u);
+
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    std::function<bool()> seen;
+  };
+  const Change changes[] = {
+      {"colour", [&] { image->SetColour({0, 1, 0, 1}); }, [&] { return firstColour() == glm::vec4(0, 1, 0, 1); }},
+      {"group alpha", [&] { group->alpha = 0.5f; }, [&] { return firstColour() == glm::vec4(0, 1, 0, 0.5f); }},
+      {"place", [&] { Rt(panel)->SetAnchoredPosition({300, 100}); }, [&] { return firstX() == 300.0f; }},
+      {"text", [&] { text->SetText("Hi!"); }, [&] { return draw().vertices.size() == 4u + 3u * 4u; }},
+      {"hidden", [&] { textObject->SetActive(false); }, [&] { return draw().vertices.size() == 4u; }},
+      {"faded out", [&] { image->CrossFadeAlpha(0.0f, 0.0f, true); }, [&] { return draw().vertices.empty(); }},
+  };
+  uint64_t last = ui.canvas->DrawDataVersion();
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    draw();
+    const uint64_t now = ui.canvas->DrawDataVersion();
+    EXPECT_GT(now, last);
+    EXPECT_TRUE(c.seen());
+    last = ui.canvas->DrawDataVersion();
+    draw();
+    EXPECT_EQ(ui.canvas->DrawDataVersion(), last);  // and kept again
+  }
 }
 
 TEST(CanvasTemplate, SamplePageLoadsAndItsButtonClicks) {

@@ -118,6 +118,64 @@ TEST_F(WorldTest, InactiveObjectsWaitForAwakeAndDisabledComponentsForStart) {
   EXPECT_EQ(calls, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}));
 }
 
+// Lookups by type answer as dynamic_cast does: a base class finds derived
+// components, an interface finds the components implementing it even where it sits
+// at an offset in the object, and the first answer for a class is not reused for
+// another class.
+class iPinged {
+ public:
+  virtual ~iPinged() = default;
+  virtual int Pings() const = 0;
+};
+class BaseShape : public eng::Component {
+ public:
+  int sides = 0;
+};
+class Square final : public BaseShape, public iPinged {
+ public:
+  Square() { sides = 4; }
+  int Pings() const override { return 40; }
+};
+class Triangle final : public BaseShape {
+ public:
+  Triangle() { sides = 3; }
+};
+ENG_COMPONENT(Square);
+ENG_COMPONENT(Triangle);
+
+TEST_F(WorldTest, LookupsByTypeFindDerivedClassesAndInterfaces) {
+  eng::World world;
+  auto* a = world.CreateGameObject("A");
+  auto* rec = a->AddComponent<Recorder>();
+  auto* tri = a->AddComponent<Triangle>();
+  auto* sq = a->AddComponent<Square>();
+  auto* b = world.CreateGameObject("B", &a->GetTransform());
+  auto* sq2 = b->AddComponent<Square>();
+  for (int round = 0; round < 2; ++round) {  // the second round answers from the kept tables
+    SCOPED_TRACE(round);
+    EXPECT_EQ(a->GetComponent<BaseShape>(), tri);
+    EXPECT_EQ(a->GetComponent<Square>(), sq);
+    EXPECT_EQ(a->GetComponent<Recorder>(), rec);
+    EXPECT_EQ(a->GetComponent<eng::Component>(), &a->GetTransform());
+    iPinged* p = a->GetComponent<iPinged>();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p, dynamic_cast<iPinged*>(sq));
+    EXPECT_EQ(p->Pings(), 40);
+    EXPECT_EQ(b->GetComponent<Triangle>(), nullptr);
+    EXPECT_EQ(b->GetComponent<Recorder>(), nullptr);
+    std::vector<BaseShape*> shapes;
+    a->GetComponentsInChildren(shapes);
+    EXPECT_EQ(shapes, (std::vector<BaseShape*>{tri, sq, sq2}));
+    std::vector<iPinged*> pinged = world.FindObjectsOfType<iPinged>();
+    EXPECT_EQ(pinged, (std::vector<iPinged*>{dynamic_cast<iPinged*>(sq), dynamic_cast<iPinged*>(sq2)}));
+    EXPECT_EQ(b->GetComponentInParent<Triangle>(), tri);
+    EXPECT_EQ(eng::ComponentCast<iPinged>(static_cast<eng::Component*>(tri)), nullptr);
+  }
+  world.DestroyImmediate(sq);
+  EXPECT_EQ(a->GetComponent<iPinged>(), nullptr);
+  EXPECT_EQ(world.FindObjectsOfType<Square>(), (std::vector<Square*>{sq2}));
+}
+
 TEST_F(WorldTest, RefsTurnNullWhenTheirObjectDies) {
   eng::World world;
   auto* go = world.CreateGameObject("A");

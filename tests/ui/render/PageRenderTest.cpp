@@ -13,6 +13,7 @@
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasRender.h"
 #include "engine/canvas/EventSystem.h"
+#include "engine/canvas/Graphic.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Time.h"
@@ -114,6 +115,36 @@ TEST(CanvasRender, ClippedRunsGetTheirOwnScissoredPass) {
   for (const auto& d : renderer.Draws()) scissored += d.scissored;
   EXPECT_EQ(scissored, 1);
   for (const auto& p : renderer.Passes()) EXPECT_EQ(p.clear, eng::ClearFlags::Nothing) << "the UI never clears";
+}
+
+// An unchanged page is drawn again from the batch meshes already built (none is
+// rewritten); a change rewrites them and the next frame draws it.
+TEST(CanvasRender, UnchangedCanvasesDrawTheirKeptMeshes) {
+  SamplePage page;
+  eng::GameObject* go = page.world.CreateGameObjectWith<eng::RectTransform>("Box", &page.root->GetTransform());
+  dynamic_cast<eng::RectTransform*>(&go->GetTransform())->SetSizeDelta({300, 300});
+  auto* image = static_cast<eng::Graphic*>(go->AddComponent(*eng::TypeRegistry::Get().FindComponent("Image")));
+  eng::NullRenderer renderer(kScreen);
+  eng::CanvasRender ui;
+  auto frame = [&] {
+    renderer.ClearRecord();
+    ui.Render(renderer);
+    std::vector<std::pair<const eng::Mesh*, uint64_t>> meshes;
+    for (const auto& d : renderer.Draws()) meshes.emplace_back(d.mesh, d.mesh->Version());
+    return meshes;
+  };
+  const auto first = frame();
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(frame(), first) << "same meshes, none rewritten";
+  image->SetColour({1, 0, 0, 1});
+  const auto changed = frame();
+  ASSERT_EQ(changed.size(), first.size());
+  EXPECT_NE(changed, first);
+  bool red = false;
+  for (const auto& [mesh, version] : changed)
+    for (const glm::vec4& c : mesh->Data().colours) red = red || c == glm::vec4(1, 0, 0, 1);
+  EXPECT_TRUE(red);
+  EXPECT_EQ(frame(), changed);
 }
 
 }  // namespace
