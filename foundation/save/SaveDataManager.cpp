@@ -138,6 +138,10 @@ bool cSaveDataManager::CheckKeys() const {
 
 void cSaveDataManager::SaveGame() {
   if (!m_RegistrationComplete) return;
+  if (s_HoldDepth > 0) {
+    s_HeldSave = true;
+    return;
+  }
   const int64_t now = UtcTicksNow();
   if (now < m_LastSaveTimeStamp + m_iSecondsBeforeWarning * kTicksPerSecond)
     eng::Log::Warning("Saving quite often consider adjusting save locations to prevent excessive saves");
@@ -176,8 +180,20 @@ bool cSaveDataManager::SaveGameOrLog(const std::string& what) {
   }
 }
 
+cSaveDataManager::SaveTogether::SaveTogether(std::string what) : m_What(std::move(what)) { ++s_HoldDepth; }
+
+cSaveDataManager::SaveTogether::~SaveTogether() {
+  if (--s_HoldDepth > 0 || !s_HeldSave) return;
+  s_HeldSave = false;
+  SaveGameOrLog(m_What);
+}
+
 void cSaveDataManager::SaveGame(cSaveDataComponent* saveDataComponent) {
   if (eng::IsNull(saveDataComponent)) return;
+  if (s_HoldDepth > 0) {
+    s_HeldSave = true;
+    return;
+  }
   eng::BackgroundWriter::Job job = saveDataComponent->PrepareSave(GetFileName(*saveDataComponent));
   Write({saveDataComponent}, {std::move(job)}, false);
 }

@@ -229,18 +229,24 @@ void cLevelManager::EndLevel(eLevelEndState levelEndState) {
     run->SetState(cPrototypeGameManager::eState::DEAD);
     return;
   }
-  if (CurrentLevelData) {
-    const std::string& id = CurrentLevelData->LevelID();
-    if (services.save.addLevelPlayed) services.save.addLevelPlayed(id);
-    else ++m_PlayedCountsWithoutSave[id];
-    // The reward is banked with the level it was won in: the entry to LEVEL_COMPLETE
-    // below saves both at once, so closing the app before the results page has
-    // played its coin burst loses neither. The results page only shows it arrive.
-    const int reward = CurrentLevelData->m_LevelCompleteResource.m_Value;
-    if (reward > 0 && services.cash.add) services.cash.add(static_cast<float>(reward));
-  }
-  if (services.ui.setResultsTime) services.ui.setResultsTime(m_CurrentLevel ? m_CurrentLevel->TimeLeft() : 0.0f);
-  run->SetState(cPrototypeGameManager::eState::LEVEL_COMPLETE);
+  // The reward is banked with the level it was won in: the cash and the next level
+  // number reach the disk in one save (the balance's own save is held until the
+  // entry to LEVEL_COMPLETE has set the level), so a kill at any point finds
+  // either the state before the win or the one after it, and closing the app
+  // before the results page has played its coin burst loses neither.
+  const auto win = [&] {
+    if (CurrentLevelData) {
+      const std::string& id = CurrentLevelData->LevelID();
+      if (services.save.addLevelPlayed) services.save.addLevelPlayed(id);
+      else ++m_PlayedCountsWithoutSave[id];
+      const int reward = CurrentLevelData->m_LevelCompleteResource.m_Value;
+      if (reward > 0 && services.cash.add) services.cash.add(static_cast<float>(reward));
+    }
+    if (services.ui.setResultsTime) services.ui.setResultsTime(m_CurrentLevel ? m_CurrentLevel->TimeLeft() : 0.0f);
+    run->SetState(cPrototypeGameManager::eState::LEVEL_COMPLETE);
+  };
+  if (services.save.saveTogether) services.save.saveTogether(win);
+  else win();
   StopRoutine(m_LevelCompleteRoutine);
   m_LevelCompleteRoutine = StartRoutine(LevelCompleteSequence());
 }
