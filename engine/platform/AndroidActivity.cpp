@@ -4,13 +4,13 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
-#include <fstream>
 #include <mutex>
 #include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/AtomicFile.h"
 #include "engine/platform/DeviceProfile.h"
 #include "engine/platform/MainThread.h"
 
@@ -131,10 +131,10 @@ std::vector<uint8_t> DecodeBase64(std::string_view text) {
   return out;
 }
 
+// Replaced whole, never written through a link that stands in the file's place.
 void WriteOrThrow(const std::filesystem::path& path, const void* data, size_t size) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (out) out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-  if (!out) throw AndroidJavaException("showShareSheet: cannot write " + path.string());
+  if (std::error_code ec = WriteFileAtomically(path, std::span<const uint8_t>(static_cast<const uint8_t*>(data), size)))
+    throw AndroidJavaException("showShareSheet: cannot write " + path.string() + ": " + ec.message());
 }
 
 void ShowShareSheet(const std::vector<JavaValue>& args) {
