@@ -12,7 +12,6 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <time.h>
 #include <thread>
 
@@ -92,7 +91,20 @@ bool App::Setup() {
   const auto assets = FindAssets(m_options.assetsDir);
   eng::Application::SetAssetsPath(assets);
   eng::Assets::SetRoot(assets);
-  if (!m_options.dataDir.empty()) eng::Application::SetPersistentDataPath(m_options.dataDir);
+  if (!m_options.dataDir.empty()) {
+    // Saves are never written anywhere but the folder asked for.
+    std::error_code ec;
+    const auto dataDir = std::filesystem::path(m_options.dataDir);
+    if (std::filesystem::exists(dataDir, ec) && !std::filesystem::is_directory(dataDir, ec)) {
+      eng::Log::Error("--data-dir " + eng::Log::Escape(m_options.dataDir) + ": not a folder");
+      return false;
+    }
+    eng::Application::SetPersistentDataPath(dataDir);
+    if (!std::filesystem::is_directory(dataDir, ec)) {
+      eng::Log::Error("--data-dir " + eng::Log::Escape(m_options.dataDir) + ": cannot be created");
+      return false;
+    }
+  }
   eng::Application::SetHeadless(m_options.headless && m_options.screenshot.empty());
   if (m_options.seed) {
     eng::Random::InitState(*m_options.seed);
@@ -127,14 +139,9 @@ bool App::Setup() {
     m_bot = std::make_unique<cBot>(glm::ivec2(m_options.width, m_options.height));
     m_bot->SetIdle(m_options.botIdle);
     if (!m_options.botScript.empty()) {
-      std::ifstream in(m_options.botScript);
-      nlohmann::json script = nlohmann::json::parse(in, nullptr, false);
       std::vector<cBot::sStep> steps;
-      const auto error = !in ? std::optional<std::string>("cannot read the file")
-                             : script.is_discarded() ? std::optional<std::string>("not valid JSON")
-                                                     : cBot::ParseScript(script, steps);
-      if (error) {
-        eng::Log::Error("--bot-script " + m_options.botScript + ": " + *error);
+      if (auto error = cBot::ReadScript(m_options.botScript, steps)) {
+        eng::Log::Error("--bot-script " + eng::Log::Escape(m_options.botScript) + ": " + *error);
         return false;
       }
       m_bot->SetScript(std::move(steps));

@@ -8,6 +8,9 @@
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Label.h"
 #include "engine/canvas/RectTransform.h"
+#include "engine/core/Assets.h"
+#include "engine/core/BoundedFile.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -87,12 +90,28 @@ std::string AppStateName() {
 
 // ============================================================== script parsing
 
+std::optional<std::string> cBot::ReadScript(const std::filesystem::path& path, std::vector<sStep>& out) {
+  const eng::BoundedRead r = eng::ReadBoundedFile(path, kMaxScriptBytes);
+  if (!r.bytes) return r.missing ? std::string("not found") : "cannot read it: " + r.error;
+  nlohmann::json script;
+  try {
+    // The asset loader's limits: nesting, numbers, and no text of the file quoted.
+    script = eng::Assets::ParseJson(*r.bytes, "not valid JSON");
+  } catch (const eng::AssetError& e) {
+    return std::string(e.what());
+  }
+  return ParseScript(script, out);
+}
+
 std::optional<std::string> cBot::ParseScript(const nlohmann::json& script, std::vector<sStep>& out) {
   if (!script.is_array()) return "a bot script is a JSON list of steps";
   out.clear();
   for (size_t i = 0; i < script.size(); ++i) {
     const nlohmann::json& s = script[i];
-    const std::string where = fmt::format("step {} {}", i + 1, s.dump());
+    // A step is quoted in messages, shortened and escaped: it comes from a file.
+    std::string text = s.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (text.size() > 120) text = text.substr(0, 117) + "...";
+    const std::string where = fmt::format("step {} {}", i + 1, eng::Log::Escape(text));
     if (!s.is_object() || s.size() != 1) return where + ": a step is an object with one key";
     sStep step;
     step.raw = s;
