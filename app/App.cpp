@@ -50,6 +50,8 @@
 namespace app {
 
 namespace {
+// A broken asset found while the game runs, already logged: the app ends with exit code 3.
+struct AssetErrorLogged {};
 volatile std::sig_atomic_t g_quitRequested = 0;
 void OnSignal(int) { g_quitRequested = 1; }
 double ThreadCpuMs() {
@@ -194,6 +196,8 @@ int App::Run() {
   } catch (const eng::AssetError& e) {
     eng::Log::Error(std::string("Cannot start: ") + eng::Log::Escape(e.what()));
     return 3;
+  } catch (const AssetErrorLogged&) {
+    return 3;
   }
 }
 
@@ -203,7 +207,8 @@ void App::Frame(float dt) {
   eng::Input::BeginFrame();
   m_world->Tick(dt);
   // A main scene that failed to load stops the app as a broken asset does.
-  if (const auto& error = cLoadingScreen::LoadError()) throw eng::AssetError(*error);
+  // Both are logged where they were found: one error line per broken asset.
+  if (cLoadingScreen::LoadError() || eng::Assets::StartError()) throw AssetErrorLogged{};
   if (m_bot) m_bot->Step();
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   const double cpu = ThreadCpuMs() - cpu0;

@@ -1,11 +1,16 @@
 #include "gameplay/level/Level.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include <fmt/format.h>
+
+#include "engine/core/Assets.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "foundation/Main.h"
+#include "gameplay/level/IslandLayout.h"
 #include "gameplay/level/LevelManager.h"
 #include "gameplay/run/PrototypeGameManager.h"
 #include "gameplay/run/RunServices.h"
@@ -44,6 +49,18 @@ sBounds cLevel::GetNavAreaBounds(int areaIndex) const {
 }
 
 eng::Transform* cLevel::PlayerSpawnPoint() const { return m_PlayerSpawnPoint.Get(); }
+
+void cLevel::OnFieldsLoaded() {
+  if (!m_PlayerSpawnPoint) throw eng::AssetError("m_PlayerSpawnPoint: a level needs a spawn point");
+  constexpr float kMax = cIslandLayout::kMaxCoordinate;
+  for (size_t i = 0; i < AreaBounds.size(); ++i) {
+    const sBounds& b = AreaBounds[i].m_Bounds;
+    for (int k = 0; k < 3; ++k)
+      if (!(b.m_Extents[k] >= 0.0f && b.m_Extents[k] <= kMax && std::abs(b.m_Center[k]) <= kMax))
+        throw eng::AssetError(fmt::format("AreaBounds[{}].m_Bounds: extents must lie between 0 and {} m, the centre within {} m",
+                                          i, kMax, kMax));
+  }
+}
 
 void cLevel::Update() {
   const cPrototypeGameManager* run = Main::PrototypeGameManager.Get();

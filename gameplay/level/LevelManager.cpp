@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -114,7 +115,8 @@ bool cLevelManager::LoadLevel() {
   try {
     go = eng::Instantiate(*CurrentLevelData->m_LevelPrefab, &GetTransform());
   } catch (const eng::AssetError& e) {
-    eng::Log::Error(std::string("cLevelManager: ") + e.what());
+    // A broken level is a broken asset: the game stops as it does at start.
+    eng::Assets::ReportStartError(e.what());
   }
   cLevel* level = go ? go->GetComponent<cLevel>() : nullptr;
   if (!level) {
@@ -174,8 +176,11 @@ std::optional<uint64_t> cLevelManager::PrebakeNavigation(const cLevelObject& lev
   if (!level.m_LevelPrefab) return std::nullopt;
   try {
     return eng::NavMeshSurface::PrebakeTemplate(GetGameObject().GetWorld(), *level.m_LevelPrefab, &GetTransform());
-  } catch (const eng::AssetError&) {
-    return std::nullopt;  // the level's own load reports a broken template
+  } catch (const eng::AssetError& e) {
+    // Every level's template is read here in the first frames, so one that is
+    // broken stops the game now, not when the player reaches it.
+    eng::Assets::ReportStartError(e.what());
+    return std::nullopt;
   }
 }
 
