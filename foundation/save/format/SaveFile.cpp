@@ -164,7 +164,7 @@ LoadResult SaveFile::Load(const fs::path& path, const Check& check) {
 }
 
 void SaveFile::Delete(const fs::path& path) {
-  for (const fs::path& p : {path, BackupPath(path), TempPath(path)}) {
+  for (const fs::path& p : {path, BackupPath(path), TempPath(path), TempPath(BackupPath(path))}) {
     if (::unlink(p.c_str()) != 0 && errno != ENOENT)
       throw SaveError(fmt::format("Cannot delete {}: {}.", p.string(), Errno()));
   }

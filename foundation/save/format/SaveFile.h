@@ -59,7 +59,7 @@ class SaveFile {
   // than kMaxFileBytes (checked before reading).
   static std::vector<uint8_t> ReadAll(const std::filesystem::path& path);
 
-  // Removes the file, its backup and a stale temporary file. Missing files are
+  // Removes the file, its backup and stale temporary files. Missing files are
   // fine; other failures throw SaveError.
   static void Delete(const std::filesystem::path& path);
 

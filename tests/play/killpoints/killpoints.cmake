@@ -1,5 +1,6 @@
-# Kill points: the game is killed just before and just after each rename() and
-# fsync() of a run (the preloaded library LIB counts them), started again, and
+# Kill points: the game is killed just before and just after each rename(), and
+# just before each fsync(), of a run (the preloaded library LIB counts them; see
+# below why not after an fsync), started again, and
 # the state it comes back to must be one a clean run passes through, with no
 # temporary file left.
 #   MODE=win       a three-level bot run; a state is the saved level with the cash,
@@ -118,6 +119,14 @@ if(STEP STREQUAL "count")
   endif()
   list(REMOVE_DUPLICATES states)
   file(WRITE ${COUNT_DIR}/count.txt "${n}")
+  # Which calls are renames (the kill step's "after" side is for those).
+  set(renames "")
+  foreach(line ${calls})
+    if(line MATCHES "^([0-9]+) rename ")
+      list(APPEND renames ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  file(WRITE ${COUNT_DIR}/renames.txt "${renames}")
   file(WRITE ${COUNT_DIR}/states.txt "${states}")
   message(STATUS "${n} kill points; clean states ${states}")
   return()
@@ -125,6 +134,7 @@ endif()
 
 file(READ ${COUNT_DIR}/count.txt n)
 file(READ ${COUNT_DIR}/states.txt states)
+file(READ ${COUNT_DIR}/renames.txt renames)
 # A kill after the store's journal has taken the transaction and before the save
 # of the coins loses them: the journal is written before the grant, so a second
 # delivery is only confirmed (its documented trade-off: never twice, at worst
@@ -139,7 +149,15 @@ foreach(at RANGE ${SHARD} ${n} ${SHARDS})
   if(at EQUAL 0)
     continue()
   endif()
-  foreach(when before after)
+  # A process killed just after an fsync() leaves the very files a kill just before
+  # it leaves (the kernel keeps what was written; the sync matters to a power cut,
+  # not to a kill), so an fsync is killed before only, a rename on both sides.
+  list(FIND renames ${at} is_rename)
+  set(sides before)
+  if(is_rename GREATER_EQUAL 0)
+    list(APPEND sides after)
+  endif()
+  foreach(when ${sides})
     prepare_data(${dir})
     set(KILL_ENV KILLPOINT_AT=${at} KILLPOINT_WHEN=${when})
     run_to_kill(${dir} rc 3)
