@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/Log.h"
 #include "engine/platform/Prefs.h"
 #include "foundation/Main.h"
@@ -260,6 +262,18 @@ TEST_F(SaveDataManagerTest, CurrencyEventSavesWhenEnabledAndIsDroppedWithTheMana
             "NoCurrency");
   world.Tick(0.016f);
   EXPECT_EQ(currency.Count(), 0u);
+}
+
+TEST_F(SaveDataManagerTest, TheSaveCountStopsAtItsLargestValue) {
+  // The preferences file is outside input: any int can stand there.
+  eng::Prefs::SetInt("savedata_ver", std::numeric_limits<int>::max());
+  eng::World world;
+  LoadScene(world, kProbes);
+  world.Tick(0.016f);
+  Manager().SaveGame();
+  Manager().FlushSaves();
+  EXPECT_EQ(Manager().GetSaveDataVersion(), std::numeric_limits<int>::max());
+  EXPECT_TRUE(std::filesystem::exists(File("a")));
 }
 
 TEST_F(SaveDataManagerTest, SavesAskedForTogetherAreOneSaveAtTheEnd) {
