@@ -16,13 +16,15 @@ constexpr size_t kMaxFileBytes = 1u << 20;
 }  // namespace
 
 cStoreTransactionJournal::cStoreTransactionJournal(std::filesystem::path file)
-    : m_file(file.empty() ? eng::Application::PersistentDataPath() / "store_transactions.json" : std::move(file)) {}
+    : m_file(file.empty() ? eng::Application::PersistentDataPath() / "store_transactions.json" : std::move(file)) {
+  // Made as the store starts: what a killed write left goes then, as with the saves.
+  for (const std::string& name : eng::RemoveUnfinishedWrites(m_file))
+    eng::Log::Warning("Removed the unfinished store transaction journal file " + eng::Log::Escape(name));
+}
 
 void cStoreTransactionJournal::Load() {
   if (m_loaded) return;
   m_loaded = true;
-  for (const std::string& name : eng::RemoveUnfinishedWrites(m_file))
-    eng::Log::Warning("Removed the unfinished store transaction journal file " + eng::Log::Escape(name));
   for (const auto& p : {m_file, std::filesystem::path(m_file.string() + ".bak")}) {
     eng::BoundedRead r = eng::ReadBoundedFile(p, kMaxFileBytes);
     if (!r.bytes && r.missing) continue;
