@@ -86,6 +86,11 @@ std::string AppStateName() {
   const cGameManager* gm = Main::GameManager.Get();
   return gm ? GameStateName(gm->GetState()) : "(no app state machine)";
 }
+// Text of a script in a message: it comes from a file, so it is shortened and escaped.
+std::string Quoted(const std::string& text) {
+  return text.size() > 80 ? eng::Log::Escape(text.substr(0, 77)) + "..." : eng::Log::Escape(text);
+}
+
 }  // namespace
 
 // ============================================================== script parsing
@@ -108,10 +113,7 @@ std::optional<std::string> cBot::ParseScript(const nlohmann::json& script, std::
   out.clear();
   for (size_t i = 0; i < script.size(); ++i) {
     const nlohmann::json& s = script[i];
-    // A step is quoted in messages, shortened and escaped: it comes from a file.
-    std::string text = s.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    if (text.size() > 120) text = text.substr(0, 117) + "...";
-    const std::string where = fmt::format("step {} {}", i + 1, eng::Log::Escape(text));
+    const std::string where = fmt::format("step {} {}", i + 1, Quoted(s.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)));
     if (!s.is_object() || s.size() != 1) return where + ": a step is an object with one key";
     sStep step;
     step.raw = s;
@@ -128,9 +130,9 @@ std::optional<std::string> cBot::ParseScript(const nlohmann::json& script, std::
     if (step.kind == "tap" || step.kind == "tap_object" || step.kind == "expect_page" || step.kind == "expect_state") {
       if (!v.is_string() || v.get<std::string>().empty()) return where + ": needs a name";
       step.name = v.get<std::string>();
-      if (step.kind == "tap" && !ButtonFromName(step.name)) return where + ": " + step.name + " is not a button id";
-      if (step.kind == "expect_page" && !PageFromName(step.name)) return where + ": " + step.name + " is not a page";
-      if (step.kind == "expect_state" && !KnownStateName(step.name)) return where + ": " + step.name + " is not an app state";
+      if (step.kind == "tap" && !ButtonFromName(step.name)) return where + ": " + Quoted(step.name) + " is not a button id";
+      if (step.kind == "expect_page" && !PageFromName(step.name)) return where + ": " + Quoted(step.name) + " is not a page";
+      if (step.kind == "expect_state" && !KnownStateName(step.name)) return where + ": " + Quoted(step.name) + " is not an app state";
     } else if (step.kind == "tap_objects" || step.kind == "expect_text") {
       const bool text = step.kind == "expect_text";
       if (!v.is_array() || v.empty() || (text && v.size() != 2) || v.size() > static_cast<size_t>(eng::Input::kMaxFingers))
@@ -152,7 +154,7 @@ std::optional<std::string> cBot::ParseScript(const nlohmann::json& script, std::
     } else if (step.kind == "play_level") {
       if (v != true) return where + ": play_level takes true";
     } else {
-      return where + ": unknown step " + step.kind;
+      return where + ": unknown step " + Quoted(step.kind);
     }
     out.push_back(std::move(step));
   }
@@ -281,7 +283,8 @@ std::string cBot::SeenPages() const {
 
 void cBot::Fail(const std::string& seen) {
   const sStep& step = m_script[m_stepIndex];
-  m_failure = fmt::format("bot script: step {} {} failed: {}", m_stepIndex + 1, step.raw.dump(), seen);
+  m_failure = fmt::format("bot script: step {} {} failed: {}", m_stepIndex + 1,
+                          Quoted(step.raw.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)), seen);
   m_failed = true;
   ReleaseStick();
 }
