@@ -12,7 +12,6 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <time.h>
 #include <thread>
 
@@ -53,6 +52,8 @@
 namespace app {
 
 namespace {
+// A broken asset found while the game runs, already logged: the app ends with exit code 3.
+struct AssetErrorLogged {};
 volatile std::sig_atomic_t g_quitRequested = 0;
 void OnSignal(int) { g_quitRequested = 1; }
 double ThreadCpuMs() {
@@ -98,7 +99,20 @@ bool App::Setup() {
   const auto assets = FindAssets(m_options.assetsDir);
   eng::Application::SetAssetsPath(assets);
   eng::Assets::SetRoot(assets);
-  if (!m_options.dataDir.empty()) eng::Application::SetPersistentDataPath(m_options.dataDir);
+  if (!m_options.dataDir.empty()) {
+    // Saves are never written anywhere but the folder asked for.
+    std::error_code ec;
+    const auto dataDir = std::filesystem::path(m_options.dataDir);
+    if (std::filesystem::exists(dataDir, ec) && !std::filesystem::is_directory(dataDir, ec)) {
+      eng::Log::Error("--data-dir " + eng::Log::Escape(m_options.dataDir) + ": not a folder");
+      return false;
+    }
+    eng::Application::SetPersistentDataPath(dataDir);
+    if (!std::filesystem::is_directory(dataDir, ec)) {
+      eng::Log::Error("--data-dir " + eng::Log::Escape(m_options.dataDir) + ": cannot be created");
+      return false;
+    }
+  }
   eng::Application::SetHeadless(m_options.headless && m_options.screenshot.empty());
   if (m_options.seed) {
     eng::Random::InitState(*m_options.seed);
@@ -135,14 +149,9 @@ bool App::Setup() {
     m_bot = std::make_unique<cBot>(glm::ivec2(m_options.width, m_options.height));
     m_bot->SetIdle(m_options.botIdle);
     if (!m_options.botScript.empty()) {
-      std::ifstream in(m_options.botScript);
-      nlohmann::json script = nlohmann::json::parse(in, nullptr, false);
       std::vector<cBot::sStep> steps;
-      const auto error = !in ? std::optional<std::string>("cannot read the file")
-                             : script.is_discarded() ? std::optional<std::string>("not valid JSON")
-                                                     : cBot::ParseScript(script, steps);
-      if (error) {
-        eng::Log::Error("--bot-script " + m_options.botScript + ": " + *error);
+      if (auto error = cBot::ReadScript(m_options.botScript, steps)) {
+        eng::Log::Error("--bot-script " + eng::Log::Escape(m_options.botScript) + ": " + *error);
         return false;
       }
       m_bot->SetScript(std::move(steps));
@@ -205,6 +214,8 @@ int App::Run() {
   } catch (const eng::AssetError& e) {
     eng::Log::Error(std::string("Cannot start: ") + eng::Log::Escape(e.what()));
     return 3;
+  } catch (const AssetErrorLogged&) {
+    return 3;
   }
 }
 
@@ -214,7 +225,8 @@ void App::Frame(float dt) {
   eng::Input::BeginFrame();
   m_world->Tick(dt);
   // A main scene that failed to load stops the app as a broken asset does.
-  if (const auto& error = cLoadingScreen::LoadError()) throw eng::AssetError(*error);
+  // Both are logged where they were found: one error line per broken asset.
+  if (cLoadingScreen::LoadError() || eng::Assets::StartError()) throw AssetErrorLogged{};
   if (m_bot) m_bot->Step();
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   const double cpu = ThreadCpuMs() - cpu0;

@@ -12,6 +12,8 @@
 #include "engine/canvas/EventSystem.h"
 #include "engine/canvas/Label.h"
 #include "engine/canvas/RectTransform.h"
+#include "engine/core/Assets.h"
+#include "engine/core/BoundedFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -127,6 +129,11 @@ std::string AppStateName() {
   const cGameManager* gm = Main::GameManager.Get();
   return gm ? GameStateName(gm->GetState()) : "(no app state machine)";
 }
+// Text of a script in a message: it comes from a file, so it is shortened and escaped.
+std::string Quoted(const std::string& text) {
+  return text.size() > 80 ? eng::Log::Escape(text.substr(0, 77)) + "..." : eng::Log::Escape(text);
+}
+
 }  // namespace
 
 // ============================================================== layout check
@@ -197,12 +204,25 @@ std::string cBot::ButtonMisfit(glm::ivec2 screen, glm::vec4 safe) {
 
 // ============================================================== script parsing
 
+std::optional<std::string> cBot::ReadScript(const std::filesystem::path& path, std::vector<sStep>& out) {
+  const eng::BoundedRead r = eng::ReadBoundedFile(path, kMaxScriptBytes);
+  if (!r.bytes) return r.missing ? std::string("not found") : "cannot read it: " + r.error;
+  nlohmann::json script;
+  try {
+    // The asset loader's limits: nesting, numbers, and no text of the file quoted.
+    script = eng::Assets::ParseJson(*r.bytes, "not valid JSON");
+  } catch (const eng::AssetError& e) {
+    return std::string(e.what());
+  }
+  return ParseScript(script, out);
+}
+
 std::optional<std::string> cBot::ParseScript(const nlohmann::json& script, std::vector<sStep>& out) {
   if (!script.is_array()) return "a bot script is a JSON list of steps";
   out.clear();
   for (size_t i = 0; i < script.size(); ++i) {
     const nlohmann::json& s = script[i];
-    const std::string where = fmt::format("step {} {}", i + 1, s.dump());
+    const std::string where = fmt::format("step {} {}", i + 1, Quoted(s.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)));
     if (!s.is_object() || s.size() != 1) return where + ": a step is an object with one key";
     sStep step;
     step.raw = s;
@@ -219,9 +239,9 @@ std::optional<std::string> cBot::ParseScript(const nlohmann::json& script, std::
     if (step.kind == "tap" || step.kind == "tap_object" || step.kind == "expect_page" || step.kind == "expect_state") {
       if (!v.is_string() || v.get<std::string>().empty()) return where + ": needs a name";
       step.name = v.get<std::string>();
-      if (step.kind == "tap" && !ButtonFromName(step.name)) return where + ": " + step.name + " is not a button id";
-      if (step.kind == "expect_page" && !PageFromName(step.name)) return where + ": " + step.name + " is not a page";
-      if (step.kind == "expect_state" && !KnownStateName(step.name)) return where + ": " + step.name + " is not an app state";
+      if (step.kind == "tap" && !ButtonFromName(step.name)) return where + ": " + Quoted(step.name) + " is not a button id";
+      if (step.kind == "expect_page" && !PageFromName(step.name)) return where + ": " + Quoted(step.name) + " is not a page";
+      if (step.kind == "expect_state" && !KnownStateName(step.name)) return where + ": " + Quoted(step.name) + " is not an app state";
     } else if (step.kind == "tap_objects" || step.kind == "expect_text") {
       const bool text = step.kind == "expect_text";
       if (!v.is_array() || v.empty() || (text && v.size() != 2) || v.size() > static_cast<size_t>(eng::Input::kMaxFingers))
@@ -254,7 +274,7 @@ std::optional<std::string> cBot::ParseScript(const nlohmann::json& script, std::
         return where + ": needs a file name ending in .png (no folder)";
       step.name = file;
     } else {
-      return where + ": unknown step " + step.kind;
+      return where + ": unknown step " + Quoted(step.kind);
     }
     out.push_back(std::move(step));
   }
@@ -383,7 +403,8 @@ std::string cBot::SeenPages() const {
 
 void cBot::Fail(const std::string& seen) {
   const sStep& step = m_script[m_stepIndex];
-  m_failure = fmt::format("bot script: step {} {} failed: {}", m_stepIndex + 1, step.raw.dump(), seen);
+  m_failure = fmt::format("bot script: step {} {} failed: {}", m_stepIndex + 1,
+                          Quoted(step.raw.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)), seen);
   m_failed = true;
   ReleaseStick();
 }

@@ -33,6 +33,7 @@
 // next frame's start. While the loading screen is up the bot waits, touching nothing.
 
 #include <functional>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -71,6 +72,10 @@ class cBot {
 
   // Parses a script; an error text for a malformed one.
   static std::optional<std::string> ParseScript(const nlohmann::json& script, std::vector<sStep>& out);
+  // Reads and parses a script file (a regular file of at most kMaxScriptBytes,
+  // JSON under the asset loader's limits); the reason when it cannot be used.
+  static std::optional<std::string> ReadScript(const std::filesystem::path& path, std::vector<sStep>& out);
+  static constexpr size_t kMaxScriptBytes = 4u << 20;
 
   explicit cBot(glm::ivec2 screen) : m_screen(screen) {}
   void SetIdle(bool idle) { m_Idle = idle; }

@@ -1,27 +1,33 @@
 #include "commerce/store/StoreTransactionJournal.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/BoundedFile.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 
+namespace {
+// kMaxEntries ids of a few dozen bytes each, with room to spare.
+constexpr size_t kMaxFileBytes = 1u << 20;
+}  // namespace
+
 cStoreTransactionJournal::cStoreTransactionJournal(std::filesystem::path file)
-    : m_file(file.empty() ? eng::Application::PersistentDataPath() / "store_transactions.json" : std::move(file)) {}
+    : m_file(file.empty() ? eng::Application::PersistentDataPath() / "store_transactions.json" : std::move(file)) {
+  // Made as the store starts: what a killed write left goes then, as with the saves.
+  for (const std::string& name : eng::RemoveUnfinishedWrites(m_file))
+    eng::Log::Warning("Removed the unfinished store transaction journal file " + eng::Log::Escape(name));
+}
 
 void cStoreTransactionJournal::Load() {
   if (m_loaded) return;
   m_loaded = true;
   for (const auto& p : {m_file, std::filesystem::path(m_file.string() + ".bak")}) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) continue;
-    std::ostringstream s;
-    s << in.rdbuf();
-    nlohmann::json j = nlohmann::json::parse(s.str(), nullptr, false);
+    eng::BoundedRead r = eng::ReadBoundedFile(p, kMaxFileBytes);
+    if (!r.bytes && r.missing) continue;
+    nlohmann::json j = r.bytes ? nlohmann::json::parse(*r.bytes, nullptr, false) : nlohmann::json();
     if (j.is_object() && j.contains("transactions") && j["transactions"].is_array()) {
       m_ids.clear();
       bool good = true;

@@ -28,6 +28,21 @@ void Assets::SetRoot(std::filesystem::path root) {
 }
 const std::filesystem::path& Assets::Root() { return S().root; }
 
+namespace {
+std::optional<std::string>& StartErrorSlot() {
+  static std::optional<std::string> error;
+  return error;
+}
+}  // namespace
+
+void Assets::ReportStartError(const std::string& what) {
+  if (StartErrorSlot()) return;
+  Log::Error(what);
+  StartErrorSlot() = what;
+}
+const std::optional<std::string>& Assets::StartError() { return StartErrorSlot(); }
+void Assets::ClearStartError() { StartErrorSlot().reset(); }
+
 std::filesystem::path Assets::Resolve(const std::string& relative) {
   namespace fs = std::filesystem;
   const fs::path p(relative);

@@ -105,6 +105,13 @@ struct Assets {
   static std::shared_ptr<Asset> FromJson(const Json& j, const std::string& nameForErrors, const std::type_index& expected);
   static void ClearCache();
 
+  // An asset error met after the start, where no caller can stop it (a level's
+  // template built while the game runs): logged once, and the app ends with exit
+  // code 3 after the frame. The first one is kept.
+  static void ReportStartError(const std::string& what);
+  static const std::optional<std::string>& StartError();
+  static void ClearStartError();
+
  private:
   static void FolderError(const std::string& who, const std::string& what);
   friend std::shared_ptr<Asset> LoadAssetByPath(const std::string& path, const std::type_index& type);

@@ -31,9 +31,14 @@ std::vector<GameObject*> Scene::RootObjects() const {
 struct World::Builder {
   // Template instances inside templates, at most this deep.
   static constexpr size_t kMaxTemplateDepth = 32;
+  // Objects one scene load or instantiation may build (the largest shipped one
+  // builds a few hundred): templates that instantiate each other a few times at
+  // each level would otherwise build millions.
+  static constexpr size_t kMaxObjects = 65536;
 
   World& world;
   std::vector<GameObject*> created;  // every object built, for clean-up on failure
+  std::vector<std::string> createdIn;  // the file each was built from, for errors
   std::vector<std::string> templates;  // templates being built, outermost first
 
   GameObject* Build(const Json& j, LoadContext& ctx, const std::string& where) {
@@ -89,8 +94,11 @@ struct World::Builder {
       } else {
         transform = std::make_unique<Transform>();
       }
+      if (created.size() >= kMaxObjects)
+        ctx.Fail(where, fmt::format("builds more than {} objects (templates instantiated too often)", kMaxObjects));
       go = world.NewObject(name.empty() ? "GameObject" : name, std::move(transform), nullptr);
       created.push_back(go);
+      createdIn.push_back(ctx.file);
       if (transformJson) {
         FieldReader r(*transformJson, ctx, where + ".transform", {"type"});
         go->GetTransform().m_type->read(go->GetTransform(), r);
@@ -189,11 +197,21 @@ struct World::Builder {
       }
     }
     created.clear();
+    createdIn.clear();
   }
 
+  // A component that finds its fields unusable throws AssetError; the message gets
+  // the file and object in front, as the loader's own errors have.
   void FieldsLoaded() {
-    for (GameObject* go : created)
-      for (auto& c : go->m_components) c->OnFieldsLoaded();
+    for (size_t i = 0; i < created.size(); ++i) {
+      for (auto& c : created[i]->m_components) {
+        try {
+          c->OnFieldsLoaded();
+        } catch (const AssetError& e) {
+          throw AssetError(createdIn[i] + ": " + created[i]->Name() + "." + c->TypeName() + ": " + e.what());
+        }
+      }
+    }
   }
 };
 
@@ -420,15 +438,15 @@ void World::ApplicationQuit() {
 // ============================================================== instantiate / destroy
 
 GameObject* World::BuildFromTemplate(const Template& t) {
-  Builder b{*this, {}, {}};
+  Builder b{*this, {}, {}, {}};
   GameObject* root = nullptr;
   try {
     root = b.BuildTemplate(t);
+    b.FieldsLoaded();
   } catch (...) {
     b.DiscardAll();
     throw;
   }
-  b.FieldsLoaded();
   return root;
 }
 
@@ -450,7 +468,7 @@ GameObject* World::Instantiate(const Template& t, const glm::vec3& position, con
 }
 
 void World::ReadTemplate(const Template& t, Transform* parent, const std::function<void(GameObject&)>& read) {
-  Builder b{*this, {}, {}};
+  Builder b{*this, {}, {}, {}};
   struct Discard {
     Builder& b;
     ~Discard() { b.DiscardAll(); }
@@ -591,7 +609,7 @@ Scene* World::BuildScene(const std::string& name, const Json& j) {
   for (auto it = j.begin(); it != j.end(); ++it)
     if (it.key() != "objects") ctx.Fail("", "unknown scene key \"" + it.key() + "\"");
 
-  Builder b{*this, {}, {}};
+  Builder b{*this, {}, {}, {}};
   std::vector<GameObject*> roots;
   ctx.findObject = [&roots](std::string_view path) -> GameObject* {
     const size_t slash = path.find('/');
@@ -609,11 +627,11 @@ Scene* World::BuildScene(const std::string& name, const Json& j) {
       roots.push_back(b.Build(oj, ctx, n));
     }
     ctx.ResolveRefs();
+    b.FieldsLoaded();
   } catch (...) {
     b.DiscardAll();
     throw;
   }
-  b.FieldsLoaded();
 
   auto scene = std::make_unique<Scene>();
   scene->m_name = name;

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <atomic>
 #include <fstream>
+#include <condition_variable>
+#include <deque>
 #include <mutex>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Base64.h"
+#include "engine/platform/AtomicFile.h"
 #include "engine/platform/DeviceProfile.h"
 #include "engine/platform/MainThread.h"
 #include "engine/platform/WorkQueue.h"
@@ -47,10 +50,10 @@ std::vector<uint8_t> DecodeImageText(std::string_view text) {
   return std::move(*bytes);
 }
 
+// Replaced whole, never written through a link that stands in the file's place.
 void WriteOrThrow(const std::filesystem::path& path, const void* data, size_t size) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (out) out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-  if (!out) throw AndroidJavaException("showShareSheet: cannot write " + path.string());
+  if (std::error_code ec = WriteFileAtomically(path, std::span<const uint8_t>(static_cast<const uint8_t*>(data), size)))
+    throw AndroidJavaException("showShareSheet: cannot write " + path.string() + ": " + ec.message());
 }
 
 void ShowShareSheet(const std::vector<JavaValue>& args) {

@@ -2,10 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <mutex>
 #include <optional>
 
+#include "engine/core/Assets.h"
+#include "engine/core/BoundedFile.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 
@@ -61,13 +62,19 @@ bool Take(const nlohmann::json& j, const char* key, T& out, const std::string& f
 }  // namespace
 
 bool DeviceProfile::ApplyFile(const std::filesystem::path& file, DeviceProfileData& data) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    Log::Error("Cannot read the device profile " + file.string());
+  // The data folder's profile is outside input: a regular file under the asset limits.
+  const BoundedRead r = ReadBoundedFile(file, Assets::kMaxFileBytes);
+  if (!r.bytes) {
+    Log::Error("Cannot read the device profile " + Log::Escape(file.string()) + ": " + r.error);
     return false;
   }
-  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
+  nlohmann::json j;
+  try {
+    j = Assets::ParseJson(*r.bytes, file.filename().string());
+  } catch (const AssetError&) {
+    j = nlohmann::json();
+  }
+  if (!j.is_object()) {
     Log::Error("Device profile " + file.string() + " is not a JSON object; its values are ignored");
     return false;
   }

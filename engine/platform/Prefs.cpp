@@ -87,7 +87,7 @@ void EnsureLoaded(PrefsState& s) {
   s.values = Json::object();
   // A writer killed between its temporary file and the rename leaves this
   // behind (none of ours can be at work while nothing is queued).
-  if (BackgroundWriter::Pending() == 0) ::unlink(WithSuffix(s.file, ".tmp").c_str());
+  if (BackgroundWriter::Pending() == 0) RemoveUnfinishedWrites(s.file);
   std::string error;
   bool missing = false;
   Json j = ReadPrefsFile(s.file, error, missing);
@@ -95,9 +95,16 @@ void EnsureLoaded(PrefsState& s) {
     s.values = std::move(j);
     return;
   }
-  if (missing) return;  // first run
-  Log::Error("Preferences file " + Log::Escape(s.file.string()) + " is damaged: " + Log::Escape(error));
-  SetAside(s.file);
+  std::error_code ec;
+  if (missing) {
+    if (!std::filesystem::exists(WithSuffix(s.file, ".bak"), ec)) return;  // first run
+    // Gone in a killed recovery, or deleted: the backup is the last good file.
+    Log::Error("Preferences file " + Log::Escape(s.file.string()) + " is missing; trying its backup");
+    ::unlink(s.file.c_str());  // a link to nothing, if that is what is there
+  } else {
+    Log::Error("Preferences file " + Log::Escape(s.file.string()) + " is damaged: " + Log::Escape(error));
+    SetAside(s.file);
+  }
   std::string backupError;
   Json backup = ReadPrefsFile(WithSuffix(s.file, ".bak"), backupError, missing);
   if (backupError.empty()) {

@@ -1,6 +1,7 @@
 #include "engine/render/Image.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/AtomicFile.h"
 
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
@@ -34,8 +35,15 @@ bool WritePng(const std::filesystem::path& path, const Image& image) {
     Log::Errorf("PNG not written to {}: the image is empty or malformed", path.string());
     return false;
   }
-  if (!stbi_write_png(path.string().c_str(), image.width, image.height, 4, image.pixels.data(), image.width * 4)) {
-    Log::Errorf("PNG not written to {}: cannot write the file", path.string());
+  // Encoded in memory and written whole (a temporary file, every write checked,
+  // renamed): a full disk leaves no truncated PNG under the name.
+  const std::vector<uint8_t> bytes = EncodePng(image);
+  if (bytes.empty()) {
+    Log::Errorf("PNG not written to {}: the image could not be encoded", path.string());
+    return false;
+  }
+  if (std::error_code ec = WriteFileAtomically(path, bytes)) {
+    Log::Errorf("PNG not written to {}: {}", path.string(), ec.message());
     return false;
   }
   return true;

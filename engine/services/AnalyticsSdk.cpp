@@ -1,10 +1,12 @@
 #include "engine/services/AnalyticsSdk.h"
 
+#include <unistd.h>
+
 #include <chrono>
-#include <fstream>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/AtomicFile.h"
 
 namespace eng {
 
@@ -102,11 +104,14 @@ void AnalyticsSdk::Write(const char* kind, const std::string& name, nlohmann::js
   line["kind"] = kind;
   line["fields"] = std::move(fields);
   line["t"] = MonotonicSeconds();
-  std::ofstream out(File(), std::ios::app);
   // Names come from game data; an invalid UTF-8 byte must not end the run.
-  if (out) out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-  out.flush();
-  if (!out) {
+  const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
+  // Appended only to a regular file of the data folder: a link is not followed,
+  // a FIFO not waited on. One write call per line, so lines never interleave.
+  const int fd = OpenForAppending(File());
+  bool ok = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  if (fd >= 0 && ::close(fd) != 0) ok = false;
+  if (!ok) {
     if (!g_reportedFailure) Log::Error("Analytics: cannot write " + File().string());
     g_reportedFailure = true;
     return;

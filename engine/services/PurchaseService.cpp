@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/BoundedFile.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/AtomicFile.h"
@@ -36,13 +37,14 @@ uint64_t IdCounter(const std::string& id) {
   for (; i < id.size() && id[i] >= '0' && id[i] <= '9' && n < (uint64_t{1} << 60); ++i) n = n * 10 + static_cast<uint64_t>(id[i] - '0');
   return n;
 }
+// The service's files come from the data folder: a FIFO, a device or a huge file in
+// their place is one error line and reads as absent.
+constexpr size_t kMaxFileBytes = 4u << 20;
 
 std::optional<std::string> ReadText(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+  BoundedRead r = ReadBoundedFile(p, kMaxFileBytes);
+  if (!r.bytes && !r.missing) Log::Error(fmt::format("Purchase service: cannot read {}: {}", Log::Escape(p.string()), r.error));
+  return std::move(r.bytes);
 }
 
 const char* OutcomeName(PurchaseService::Outcome o) {
@@ -246,6 +248,8 @@ std::filesystem::path PurchaseService::LedgerPath() const {
 void PurchaseService::LoadLedger() {
   m_ledger.clear();
   const std::filesystem::path path = LedgerPath();
+  for (const std::string& name : RemoveUnfinishedWrites(path))
+    Log::Warning("Purchase service: removed the unfinished ledger file " + Log::Escape(name));
   for (const auto& p : {path, std::filesystem::path(path.string() + ".bak")}) {
     auto text = ReadText(p);
     if (!text) continue;

@@ -5,15 +5,16 @@
 #include <fmt/format.h>
 
 #include <cctype>
-#include <fstream>
 #include <optional>
 #include <random>
 #include <system_error>
 
+#include "engine/core/BoundedFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Base64.h"
+#include "engine/platform/AtomicFile.h"
 #include "foundation/save/format/Crc32.h"
 #include "foundation/save/format/SaveError.h"
 
@@ -101,11 +102,10 @@ std::string VentrixMain::GetUniqueIdentifier() {
   const std::filesystem::path path = eng::Application::PersistentDataPath() / "qauid.txt";
   std::optional<std::string> id;
   std::error_code ec;
-  if (std::filesystem::exists(path, ec)) {
-    std::ifstream in(path);
-    std::string line;
-    if (in && std::getline(in, line)) id = ParseGuid(line);
-    in.close();
+  if (std::filesystem::exists(path, ec) || std::filesystem::is_symlink(path, ec)) {
+    // A line of 36 characters; a FIFO, a device or a huge file in its place holds none.
+    const eng::BoundedRead r = eng::ReadBoundedFile(path, 4096);
+    if (r.bytes) id = ParseGuid(r.bytes->substr(0, r.bytes->find('\n')));
     if (!id) {
       eng::Log::Warning("The install identifier file " + path.string() + " holds no identifier; making a new one");
       std::filesystem::remove(path, ec);
@@ -113,11 +113,10 @@ std::string VentrixMain::GetUniqueIdentifier() {
     }
   }
   if (!id) id = NewGuid();
-  if (!std::filesystem::exists(path, ec)) {
-    std::ofstream out(path, std::ios::trunc);
-    out << *id << '\n';
-    out.flush();
-    if (!out) eng::Log::Warning("Cannot write the install identifier file " + path.string());
+  if (!std::filesystem::exists(path, ec) && !std::filesystem::is_symlink(path, ec)) {
+    // Never through a link that stands in its place.
+    if (std::error_code wec = eng::WriteFileAtomically(path, *id + '\n'))
+      eng::Log::Warning("Cannot write the install identifier file " + path.string() + ": " + wec.message());
   }
   return *id;
 }

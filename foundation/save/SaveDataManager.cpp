@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 #include "engine/core/GameObject.h"
@@ -11,6 +12,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/AtomicFile.h"
 #include "engine/platform/Prefs.h"
 #include "foundation/Main.h"
 #include "foundation/save/format/SaveFile.h"
@@ -84,9 +86,8 @@ void cSaveDataManager::RemoveLeftoverTemporaryFiles() const {
   for (const auto& ref : m_SaveDataComponents) {
     const cSaveDataComponent* c = ref.Get();
     if (!c) continue;
-    const auto temp = save::SaveFile::TempPath(eng::Application::PersistentDataPath() / GetFileName(*c));
-    std::error_code ec;
-    if (std::filesystem::remove(temp, ec)) eng::Log::Warning("Removed the unfinished save file " + temp.filename().string());
+    for (const std::string& name : eng::RemoveUnfinishedWrites(eng::Application::PersistentDataPath() / GetFileName(*c)))
+      eng::Log::Warning("Removed the unfinished save file " + name);
   }
 }
 
@@ -138,6 +139,10 @@ bool cSaveDataManager::CheckKeys() const {
 
 void cSaveDataManager::SaveGame() {
   if (!m_RegistrationComplete) return;
+  if (s_HoldDepth > 0) {
+    s_HeldSave = true;
+    return;
+  }
   const int64_t now = UtcTicksNow();
   if (now < m_LastSaveTimeStamp + m_iSecondsBeforeWarning * kTicksPerSecond)
     eng::Log::Warning("Saving quite often consider adjusting save locations to prevent excessive saves");
@@ -176,8 +181,20 @@ bool cSaveDataManager::SaveGameOrLog(const std::string& what) {
   }
 }
 
+cSaveDataManager::SaveTogether::SaveTogether(std::string what) : m_What(std::move(what)) { ++s_HoldDepth; }
+
+cSaveDataManager::SaveTogether::~SaveTogether() {
+  if (--s_HoldDepth > 0 || !s_HeldSave) return;
+  s_HeldSave = false;
+  SaveGameOrLog(m_What);
+}
+
 void cSaveDataManager::SaveGame(cSaveDataComponent* saveDataComponent) {
   if (eng::IsNull(saveDataComponent)) return;
+  if (s_HoldDepth > 0) {
+    s_HeldSave = true;
+    return;
+  }
   eng::BackgroundWriter::Job job = saveDataComponent->PrepareSave(GetFileName(*saveDataComponent));
   Write({saveDataComponent}, {std::move(job)}, false);
 }
@@ -205,7 +222,9 @@ void cSaveDataManager::Write(std::vector<cSaveDataComponent*> components, std::v
     }
     cSaveDataManager* manager = self.Get();
     if (!full || !manager) return;
-    manager->SetSaveDataVersion(manager->m_SaveDataVersion + 1, false);
+    // The count stops at its largest value rather than overflow (a prefs file can hold anything).
+    const int version = manager->m_SaveDataVersion;
+    manager->SetSaveDataVersion(version < std::numeric_limits<int>::max() ? version + 1 : version, false);
     if (manager->m_SavePlayerPrefsToo) eng::Prefs::SaveInBackground();
     OnGameDataSaved.Raise();
   });
@@ -224,8 +243,12 @@ void cSaveDataManager::LoadSaveGame(cSaveDataComponent* saveDataComponent) {
   if (eng::IsNull(saveDataComponent)) return;
   FlushSaves();  // read what was last saved, not what was there before
   const std::string fileName = GetFileName(*saveDataComponent);
+  // By the names alone (a dangling link counts): a missing main file with its
+  // backup is loaded from the backup.
+  const auto file = eng::Application::PersistentDataPath() / fileName;
   std::error_code ec;
-  if (std::filesystem::exists(eng::Application::PersistentDataPath() / fileName, ec))
+  if (std::filesystem::is_symlink(file, ec) || std::filesystem::exists(file, ec) ||
+      std::filesystem::exists(save::SaveFile::BackupPath(file), ec))
     saveDataComponent->LoadFile(fileName);
   else
     saveDataComponent->FileNotFound();

@@ -67,6 +67,20 @@ class cSaveDataManager : public eng::Component {
   // that cannot be written is reported later, as for every save (see the top).
   // Asked while the manager starts, the save is made in its next frame (true).
   static bool SaveGameOrLog(const std::string& what);
+  // Saves asked for while one of these lives (a full save, one component's, the
+  // currency event's) become one full save when the outermost ends, so changes that
+  // belong together (a win's reward and the next level number) reach the disk in
+  // the same files, with no kill point between them. Main thread.
+  class SaveTogether {
+   public:
+    explicit SaveTogether(std::string what);
+    ~SaveTogether();
+    SaveTogether(const SaveTogether&) = delete;
+    SaveTogether& operator=(const SaveTogether&) = delete;
+
+   private:
+    std::string m_What;
+  };
   void SaveGame(cSaveDataComponent* saveDataComponent);  // that one file: no warning, version or event
   void SaveGame(const std::string& key);                 // first live component with this key, if any
   // Waits until every save asked for so far is on disk (or failed) and runs what
@@ -141,6 +155,8 @@ class cSaveDataManager : public eng::Component {
   void SavesAskedAtStart();         // makes them, once
   CurrencyEvent* m_SubscribedCurrencyEvent = nullptr;
   eng::EventToken m_CurrencyToken = 0;
+  static inline int s_HoldDepth = 0;      // SaveTogether scopes alive
+  static inline bool s_HeldSave = false;  // a save was asked for inside them
 };
 
 // Saves the game when the application goes to the background.

@@ -1,5 +1,8 @@
 #include "gameplay/level/IslandLayout.h"
 
+#include <cmath>
+
+#include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
@@ -21,8 +24,22 @@ bool cIslandLayout::ContainsPoint(const glm::vec2& p) const {
 
 void cIslandLayout::OnFieldsLoaded() {
   if (m_Outline.size() < 3)
-    eng::Log::Error(GetGameObject().Name() + " (cIslandLayout): the island outline needs at least 3 points, has " +
-                    std::to_string(m_Outline.size()));
+    throw eng::AssetError("m_Outline: the island outline needs at least 3 points, has " + std::to_string(m_Outline.size()));
+  // Points far out would make the navigation mesh and the drawn island enormous.
+  auto check = [](const std::vector<glm::vec2>& outline, const std::string& field) {
+    for (const glm::vec2& p : outline)
+      if (!(std::abs(p.x) <= kMaxCoordinate && std::abs(p.y) <= kMaxCoordinate))
+        throw eng::AssetError(field + ": a point lies beyond " + std::to_string(static_cast<int>(kMaxCoordinate)) + " m");
+  };
+  check(m_Outline, "m_Outline");
+  for (size_t i = 0; i < m_HeightPatches.size(); ++i) {
+    check(m_HeightPatches[i].m_Outline, "m_HeightPatches[" + std::to_string(i) + "].m_Outline");
+    if (!(std::abs(m_HeightPatches[i].m_Height) <= kMaxCoordinate))
+      throw eng::AssetError("m_HeightPatches[" + std::to_string(i) + "].m_Height is out of range");
+  }
+  if (!(std::abs(m_GroundHeight) <= kMaxCoordinate && m_CliffDepth >= 0.0f && m_CliffDepth <= kMaxCoordinate &&
+        m_CornerRounding >= 0.0f && m_CornerRounding <= kMaxCoordinate))
+    throw eng::AssetError("m_GroundHeight, m_CliffDepth or m_CornerRounding is out of range");
 }
 
 void cIslandLayout::Awake() { cGameVisuals::Created(GetGameObject()); }

@@ -61,6 +61,9 @@ class cIslandLayout : public eng::Component {
     }
   };
 
+  // [Unit: m] the farthest any point or height may lie from the level's origin
+  static constexpr float kMaxCoordinate = 10000.0f;
+
   std::vector<glm::vec2> m_Outline;   // [Unit: m] [Limit: >= 3 points]
   float m_GroundHeight = 0.0f;        // [Unit: m] top of the walkable ground
   float m_CliffDepth = 3.0f;          // [Unit: m] from the ground down to the water
@@ -73,6 +76,7 @@ class cIslandLayout : public eng::Component {
 
   // True for a point strictly inside the outline (x/z only).
   bool ContainsPoint(const glm::vec2& p) const;
+  // Throws AssetError for an outline of fewer than 3 points or numbers out of range.
   void OnFieldsLoaded() override;
   void Awake() override;
 

@@ -1,8 +1,12 @@
 #include "gameplay/level/Level.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
 
 #include "engine/anim/FeedbackPlayer.h"
+#include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reflection.h"
@@ -13,6 +17,7 @@
 #include "foundation/Main.h"
 #include "gameplay/crowd/CrowdLeader.h"
 #include "gameplay/feedbacks/GameFeedbacks.h"
+#include "gameplay/level/IslandLayout.h"
 #include "gameplay/level/LevelManager.h"
 #include "gameplay/player/Player.h"
 #include "gameplay/run/PrototypeGameManager.h"
@@ -86,6 +91,18 @@ sBounds cLevel::GetNavAreaBounds(int areaIndex) const {
 }
 
 eng::Transform* cLevel::PlayerSpawnPoint() const { return m_PlayerSpawnPoint.Get(); }
+
+void cLevel::OnFieldsLoaded() {
+  if (!m_PlayerSpawnPoint) throw eng::AssetError("m_PlayerSpawnPoint: a level needs a spawn point");
+  constexpr float kMax = cIslandLayout::kMaxCoordinate;
+  for (size_t i = 0; i < AreaBounds.size(); ++i) {
+    const sBounds& b = AreaBounds[i].m_Bounds;
+    for (int k = 0; k < 3; ++k)
+      if (!(b.m_Extents[k] >= 0.0f && b.m_Extents[k] <= kMax && std::abs(b.m_Center[k]) <= kMax))
+        throw eng::AssetError(fmt::format("AreaBounds[{}].m_Bounds: extents must lie between 0 and {} m, the centre within {} m",
+                                          i, kMax, kMax));
+  }
+}
 
 void cLevel::Update() {
   const cPrototypeGameManager* run = Main::PrototypeGameManager.Get();

@@ -86,6 +86,8 @@ class cLevel : public eng::Component {
   float TimeDelta() const { return m_StartingTime > 0.0f ? m_LevelTimer / m_StartingTime : 0.0f; }
   eng::Transform* PlayerSpawnPoint() const;
 
+  // Throws AssetError without a spawn point or with area bounds out of range.
+  void OnFieldsLoaded() override;
   void Update() override;
 
   template <class V> void Describe(V& v) {

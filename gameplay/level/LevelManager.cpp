@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -115,7 +116,8 @@ bool cLevelManager::LoadLevel() {
   try {
     go = eng::Instantiate(*CurrentLevelData->m_LevelPrefab, &GetTransform());
   } catch (const eng::AssetError& e) {
-    eng::Log::Error(std::string("cLevelManager: ") + e.what());
+    // A broken level is a broken asset: the game stops as it does at start.
+    eng::Assets::ReportStartError(e.what());
   }
   cLevel* level = go ? go->GetComponent<cLevel>() : nullptr;
   if (!level) {
@@ -176,8 +178,11 @@ std::optional<uint64_t> cLevelManager::PrebakeNavigation(const cLevelObject& lev
   if (!level.m_LevelPrefab) return std::nullopt;
   try {
     return eng::NavMeshSurface::PrebakeTemplate(GetGameObject().GetWorld(), *level.m_LevelPrefab, &GetTransform());
-  } catch (const eng::AssetError&) {
-    return std::nullopt;  // the level's own load reports a broken template
+  } catch (const eng::AssetError& e) {
+    // Every level's template is read here in the first frames, so one that is
+    // broken stops the game now, not when the player reaches it.
+    eng::Assets::ReportStartError(e.what());
+    return std::nullopt;
   }
 }
 
@@ -233,17 +238,23 @@ void cLevelManager::EndLevel(eLevelEndState levelEndState) {
     run->SetState(cPrototypeGameManager::eState::DEAD);
     return;
   }
-  if (CurrentLevelData) {
-    const std::string& id = CurrentLevelData->LevelID();
-    if (services.save.addLevelPlayed) services.save.addLevelPlayed(id);
-    else ++m_PlayedCountsWithoutSave[id];
-    // The reward is banked with the level it was won in: the entry to LEVEL_COMPLETE
-    // below saves both at once, so closing the app before the results page has
-    // played its coin burst loses neither. The results page only shows it arrive.
-    const int reward = CurrentLevelData->m_LevelCompleteResource.m_Value;
-    if (reward > 0 && services.cash.add) services.cash.add(static_cast<float>(reward));
-  }
-  run->SetState(cPrototypeGameManager::eState::LEVEL_COMPLETE);
+  // The reward is banked with the level it was won in: the cash and the next level
+  // number reach the disk in one save (the balance's own save is held until the
+  // entry to LEVEL_COMPLETE has set the level), so a kill at any point finds
+  // either the state before the win or the one after it, and closing the app
+  // before the results page has played its coin burst loses neither.
+  const auto win = [&] {
+    if (CurrentLevelData) {
+      const std::string& id = CurrentLevelData->LevelID();
+      if (services.save.addLevelPlayed) services.save.addLevelPlayed(id);
+      else ++m_PlayedCountsWithoutSave[id];
+      const int reward = CurrentLevelData->m_LevelCompleteResource.m_Value;
+      if (reward > 0 && services.cash.add) services.cash.add(static_cast<float>(reward));
+    }
+    run->SetState(cPrototypeGameManager::eState::LEVEL_COMPLETE);
+  };
+  if (services.save.saveTogether) services.save.saveTogether(win);
+  else win();
   StopRoutine(m_LevelCompleteRoutine);
   m_LevelCompleteRoutine = StartRoutine(LevelCompleteSequence());
 }

@@ -126,6 +126,13 @@ void cLevelObject::OnLoaded() {
   if (m_PlayerLevelUp.empty())
     throw eng::AssetError("cLevelObject \"" + m_SaveDataID + "\": m_PlayerLevelUp needs at least one entry");
   if (m_SaveDataID.empty()) throw eng::AssetError("cLevelObject: m_SaveDataID must not be empty");
+  // A leader faster than this crosses an island within a frame.
+  for (size_t i = 0; i < m_PlayerLevelUp.size(); ++i) {
+    const cPlayerLevelUp& up = m_PlayerLevelUp[i];
+    if (!(up.m_Speed > 0.0f && up.m_Speed <= kMaxSpeed && up.m_Camera > 0.0f && up.m_Camera <= kMaxCameraDistance))
+      throw eng::AssetError(fmt::format("cLevelObject \"{}\": m_PlayerLevelUp[{}]: m_Speed must lie in (0, {}] m/s and m_Camera in (0, {}] m",
+                                        m_SaveDataID, i, kMaxSpeed, kMaxCameraDistance));
+  }
   for (size_t i = 0; i < m_Objectives.size(); ++i)
     if (!m_Objectives[i].m_CharacterUnit)
       throw eng::AssetError(fmt::format("cLevelObject \"{}\": m_Objectives[{}].m_CharacterUnit is missing", m_SaveDataID, i));
@@ -146,6 +153,8 @@ void cLevelList::OnLoaded() {
     for (size_t i = 0; i < list.size(); ++i)
       if (!list[i]) throw eng::AssetError(fmt::format("cLevelList: {}[{}] is null", name, i));
   };
+  // The level choice after the tutorials plays m_LevelObjects round and round.
+  if (m_LevelObjects.empty()) throw eng::AssetError("cLevelList: m_LevelObjects needs at least one level");
   check(m_TutorialLevelObjects, "m_TutorialLevelObjects");
   check(m_LevelObjects, "m_LevelObjects");
   check(m_RandomConfigs, "m_RandomConfigs");

@@ -132,6 +132,8 @@ class cLevelObject : public eng::Asset {
   std::shared_ptr<eng::Template> m_LevelPrefab;  // root carries a cLevel
   cResourceValue m_LevelCompleteResource;  // cash paid on completion
   bool m_ShowMarker = false;
+  static constexpr float kMaxSpeed = 100.0f;           // [Unit: m/s] of a level-up entry
+  static constexpr float kMaxCameraDistance = 1000.0f;  // [Unit: m]
   std::vector<cPlayerLevelUp> m_PlayerLevelUp;  // [Limit: >= 1 entry] checked at load
   float m_FeverCameraValue = 20.0f;              // [Unit: m]
   float m_PlayerFeverSpeedBoostMultiplier = 1.0f;

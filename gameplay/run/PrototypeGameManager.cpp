@@ -191,15 +191,20 @@ eng::Routine cPrototypeGameManager::FailureDelay() {
 
   eng::Time::SetTimeScale(0.0f);
   auto& save = services.save;
-  if (save.offerHighScore) save.offerHighScore(m_nCurrentRunScore);
-  if (services.cash.add) {
-    if (m_nCurrentRunCurrency != 0) services.cash.add(static_cast<float>(m_nCurrentRunCurrency));
-  } else if (save.setCurrency) {
-    save.setCurrency(cResource::SaturateToInt32(SaturatingSum(save.getCurrency ? save.getCurrency() : 0, m_nCurrentRunCurrency)));
-  }
-  m_nCurrentRunCurrency = 0;
-  if (save.increaseCompletedRuns) save.increaseCompletedRuns();
-  if (save.saveGame) save.saveGame();
+  // The run's cash and its count in the statistics go to disk in one save.
+  const auto bank = [&] {
+    if (save.offerHighScore) save.offerHighScore(m_nCurrentRunScore);
+    if (services.cash.add) {
+      if (m_nCurrentRunCurrency != 0) services.cash.add(static_cast<float>(m_nCurrentRunCurrency));
+    } else if (save.setCurrency) {
+      save.setCurrency(cResource::SaturateToInt32(SaturatingSum(save.getCurrency ? save.getCurrency() : 0, m_nCurrentRunCurrency)));
+    }
+    m_nCurrentRunCurrency = 0;
+    if (save.increaseCompletedRuns) save.increaseCompletedRuns();
+    if (save.saveGame) save.saveGame();
+  };
+  if (save.saveTogether) save.saveTogether(bank);
+  else bank();
 
   const std::string name = CurrentProgressionName(true);
   if (services.analytics.progression) services.analytics.progression(eProgressionStatus::Fail, name);

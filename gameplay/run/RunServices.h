@@ -31,6 +31,9 @@ struct cRunServices {
     std::function<int()> getLevel;                              // the player record's m_Level
     std::function<void(int level)> setLevel;                    // writes m_Level
     std::function<void()> saveGame;                             // cSaveDataManager::SaveGame
+    // Runs `changes`, and every save they ask for as one save at their end
+    // (cSaveDataManager::SaveTogether); empty: `changes` runs as it is.
+    std::function<void(const std::function<void()>& changes)> saveTogether;
     std::function<int(const std::string& levelID)> getLevelPlayedCount;
     std::function<void(const std::string& levelID)> addLevelPlayed;  // m_LevelPlayedCount + 1
     std::function<void(int score)> offerHighScore;              // kept only when higher

@@ -19,6 +19,11 @@ void cRunServices::BindSaveData() {
   if (Main::SaveDataManager && !s.saveGame)
     // The run goes on when a save fails; the previous save files are untouched.
     s.saveGame = [] { cSaveDataManager::SaveGameOrLog("the game"); };
+  if (Main::SaveDataManager && !s.saveTogether)
+    s.saveTogether = [](const std::function<void()>& changes) {
+      cSaveDataManager::SaveTogether together("the game");
+      changes();
+    };
   if (Main::SaveDataComponentStats && !s.increaseCompletedRuns)
     s.increaseCompletedRuns = [] {
       // This run, this session and all time.

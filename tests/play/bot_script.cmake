@@ -6,7 +6,9 @@
 #   MODE=every_step_kind   tap_object, tap_at, wait and drag steps reach the game as taps do
 #   MODE=failing_step      a step whose button is not on screen ends the run with
 #                          exit code 4 and one line naming the step and what was seen
-#   MODE=bad_script        a malformed script is refused before the game starts
+#   MODE=bad_script        a malformed script, a file that is no script (too deep,
+#                          a folder, missing, a FIFO) and a data folder that is a
+#                          file are each refused before the game starts
 # A folder of this run's own: two runs at once share nothing.
 string(RANDOM LENGTH 12 run)
 set(WORK "${WORK}-${run}")
@@ -93,6 +95,32 @@ elseif(MODE STREQUAL "bad_script")
     run_bot_script(${WORK}/bad.json rc json err)
     if(NOT rc EQUAL 2 OR NOT err MATCHES "--bot-script")
       message(FATAL_ERROR "the script ${bad} gave exit code ${rc}, expected 2 with an error naming --bot-script\n${err}")
+    endif()
+  endforeach()
+  # Files that are no script at all, and a data folder that is a file: exit code 2
+  # and one error line naming the cause (never a crash, a hang or a run).
+  string(REPEAT "[" 100000 deep)
+  file(WRITE ${WORK}/deep.json "${deep}")
+  execute_process(COMMAND mkfifo ${WORK}/fifo.json)
+  file(WRITE ${WORK}/a-file "")
+  set(case_deep --bot-script ${WORK}/deep.json)
+  set(case_folder --bot-script ${WORK})
+  set(case_missing --bot-script ${WORK}/missing.json)
+  set(case_fifo --bot-script ${WORK}/fifo.json)
+  set(case_data_file --data-dir ${WORK}/a-file)
+  set(want_deep "--bot-script [^\n]*deep.json: not valid JSON: arrays and objects nest deeper than 128")
+  set(want_folder "--bot-script [^\n]*: cannot read it: not a regular file")
+  set(want_missing "--bot-script [^\n]*missing.json: not found")
+  set(want_fifo "--bot-script [^\n]*fifo.json: cannot read it: not a regular file")
+  set(want_data_file "--data-dir [^\n]*a-file: not a folder")
+  foreach(case deep folder missing fifo data_file)
+    execute_process(COMMAND ${EXE} --headless --frames 600 --assets ${ASSETS} --data-dir ${WORK}/data ${case_${case}}
+      RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+    string(REGEX MATCHALL "\\[error\\]" errors "${err}")
+    list(LENGTH errors n)
+    if(NOT rc EQUAL 2 OR NOT err MATCHES "${want_${case}}" OR NOT n EQUAL 1)
+      message(FATAL_ERROR "${case}: exit code ${rc} and ${n} error lines, expected 2 and one line matching "
+                          "\"${want_${case}}\"\n${err}")
     endif()
   endforeach()
 else()

@@ -6,7 +6,9 @@
 #                      screenshot of it shows the leader wearing it.
 #   MODE=result_share  a level won, the results page's share button pressed once: one
 #                      PNG of the frame (the page naming the level just played) and its
-#                      text, naming the game, reach the share sheet.
+#                      text, naming the game, reach the share sheet; the share's files and
+#                      the analytics file given as links to a file outside the data folder
+#                      leave that file as it was.
 #   MODE=screenshot_page  the same share opens the screenshot screen with the picture;
 #                      its close button brings the results page back.
 #   MODE=store_cta     the looks button's badge: shown at the first title (the starting
@@ -67,7 +69,24 @@ if(MODE STREQUAL "store_unlock")
     message(FATAL_ERROR "no screenshot written\n${err}")
   endif()
 elseif(MODE STREQUAL "result_share")
+  # The share's files and the analytics file as links to a file outside the data
+  # folder: the share replaces its links with its own files, the analytics file is
+  # refused, and the file outside stays as it was.
+  file(WRITE ${WORK}/outside.txt "keep me")
+  file(MAKE_DIRECTORY ${WORK}/data)
+  foreach(name share.png share.txt analytics.jsonl)
+    file(CREATE_LINK ${WORK}/outside.txt ${WORK}/data/${name} SYMBOLIC)
+  endforeach()
   share_once(result_share.json err)
+  file(READ ${WORK}/outside.txt outside)
+  if(NOT outside STREQUAL "keep me" OR IS_SYMLINK ${WORK}/data/share.png OR IS_SYMLINK ${WORK}/data/share.txt)
+    message(FATAL_ERROR "a write went through a link: outside.txt holds \"${outside}\"")
+  endif()
+  string(REGEX MATCHALL "Analytics: cannot write" refusals "${err}")
+  list(LENGTH refusals n)
+  if(NOT n EQUAL 1)
+    message(FATAL_ERROR "the linked analytics file should be refused with one error line, saw ${n}\n${err}")
+  endif()
   file(READ ${WORK}/data/share.png head LIMIT 8 HEX)
   if(NOT head STREQUAL "89504e470d0a1a0a")
     message(FATAL_ERROR "share.png is not a PNG (${head})")

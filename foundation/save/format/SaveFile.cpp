@@ -82,6 +82,11 @@ bool Exists(const fs::path& p) {
   return ::lstat(p.c_str(), &st) == 0;
 }
 
+bool IsDanglingLink(const fs::path& p) {
+  struct stat st {};
+  return ::lstat(p.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && ::stat(p.c_str(), &st) != 0 && errno == ENOENT;
+}
+
 }  // namespace
 
 fs::path SaveFile::BackupPath(const fs::path& path) {
@@ -113,18 +118,27 @@ void SaveFile::WriteAtomically(const fs::path& path, std::span<const uint8_t> by
 LoadResult SaveFile::Load(const fs::path& path, const Check& check) {
   LoadResult r;
   const fs::path bak = BackupPath(path);
-  if (!Exists(path)) return r;  // NotFound
-  std::string why = TryFile(path, check, r.bytes);
-  if (why.empty()) {
-    r.status = LoadResult::Status::Loaded;
-    return r;
+  std::string why;
+  if (!Exists(path) || IsDanglingLink(path)) {
+    // Deleted, or gone in a recovery that was killed half-way: the backup is the
+    // last good save, and losing all progress silently is the worst outcome.
+    if (!Exists(bak)) return r;  // NotFound
+    why = "the file is missing.";
+    eng::Log::Error(fmt::format("Save file {} is missing; trying its backup", path.string()));
+    if (Exists(path)) ::unlink(path.c_str());  // the dangling link
+  } else {
+    why = TryFile(path, check, r.bytes);
+    if (why.empty()) {
+      r.status = LoadResult::Status::Loaded;
+      return r;
+    }
+    eng::Log::Error(fmt::format("Save file {} is damaged: {}", path.string(), why));
+    if (fs::path q = Quarantine(path); !q.empty()) {
+      eng::Log::Error(fmt::format("Moved the damaged save file aside as {}", q.filename().string()));
+      r.quarantined.push_back(q);
+    }
   }
   r.error = why;
-  eng::Log::Error(fmt::format("Save file {} is damaged: {}", path.string(), why));
-  if (fs::path q = Quarantine(path); !q.empty()) {
-    eng::Log::Error(fmt::format("Moved the damaged save file aside as {}", q.filename().string()));
-    r.quarantined.push_back(q);
-  }
   if (Exists(bak)) {
     std::string bakWhy = TryFile(bak, check, r.bytes);
     if (bakWhy.empty()) {
@@ -150,7 +164,7 @@ LoadResult SaveFile::Load(const fs::path& path, const Check& check) {
 }
 
 void SaveFile::Delete(const fs::path& path) {
-  for (const fs::path& p : {path, BackupPath(path), TempPath(path)}) {
+  for (const fs::path& p : {path, BackupPath(path), TempPath(path), TempPath(BackupPath(path))}) {
     if (::unlink(p.c_str()) != 0 && errno != ENOENT)
       throw SaveError(fmt::format("Cannot delete {}: {}.", p.string(), Errno()));
   }

@@ -3,7 +3,7 @@
 //
 // A write never leaves a half-written file: the bytes go to "<name>.tmp" in the
 // same folder, are flushed to disk, the current file is kept as "<name>.bak"
-// (a hard link, so the main name never disappears), the temporary file is renamed
+// (a synced copy, so the main name never disappears), the temporary file is renamed
 // over the main one and the folder entry is flushed. A file that does not decode
 // is moved aside as "<name>.corrupt-<YYYYmmdd-HHMMSS>" (never overwritten or
 // deleted) and the backup is used when it decodes; it is then restored as the
@@ -46,8 +46,8 @@ class SaveFile {
 
   // Reads `path` and runs `check` on it. A file that fails the check (or cannot
   // be read) is quarantined and logged as an error; then "<name>.bak" is tried
-  // the same way. A missing main file with a backup present is NotFound: the
-  // backup is only a fallback for damage, not for a deleted save.
+  // the same way. A missing main file (or a link to nothing) with a backup
+  // present is logged and its backup loaded and restored the same way.
   static LoadResult Load(const std::filesystem::path& path, const Check& check);
 
   // The largest save file read: the object-graph limit plus the vector and
@@ -59,7 +59,7 @@ class SaveFile {
   // than kMaxFileBytes (checked before reading).
   static std::vector<uint8_t> ReadAll(const std::filesystem::path& path);
 
-  // Removes the file, its backup and a stale temporary file. Missing files are
+  // Removes the file, its backup and stale temporary files. Missing files are
   // fine; other failures throw SaveError.
   static void Delete(const std::filesystem::path& path);
 

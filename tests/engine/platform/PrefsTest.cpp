@@ -93,6 +93,20 @@ TEST(Prefs, SavesLikeSaveFilesKeepingABackupAndALeftoverTemporaryFileGoes) {
   EXPECT_EQ(eng::Prefs::GetInt("a"), 1) << "the previous file is the backup";
   eng::Prefs::UseFile(file);
   EXPECT_EQ(eng::Prefs::GetInt("a"), 2);
+
+  // The main file gone (deleted, or a link to nothing) with its backup left: the
+  // backup's values, said in the log, and the main file is back.
+  for (bool link : {false, true}) {
+    SCOPED_TRACE(link ? "dangling link" : "deleted");
+    std::filesystem::remove(file);
+    if (link) std::filesystem::create_symlink(dir / "nowhere.json", file);
+    eng::LogCapture log;
+    eng::Prefs::UseFile(file);
+    EXPECT_EQ(eng::Prefs::GetInt("a"), 1);
+    EXPECT_TRUE(log.Contains("is missing; trying its backup", eng::LogLevel::Error));
+    EXPECT_FALSE(std::filesystem::is_symlink(file));
+    EXPECT_TRUE(std::filesystem::is_regular_file(file));
+  }
 }
 
 TEST(Prefs, FailedSaveReportsAndKeepsTheOldFile) {

@@ -3,6 +3,12 @@
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -31,6 +37,30 @@ TEST(Image, UnreadableAndEmptyImagesAreErrors) {
   EXPECT_FALSE(WritePng(dir / "empty.png", Image{}));
   EXPECT_FALSE(WritePng(dir / "no-such-folder" / "x.png", Image(1, 1)));
   EXPECT_EQ(log.Count(LogLevel::Error), 4);
+}
+
+TEST(Image, AWriteThatRunsOutOfRoomLeavesTheOldFileAndNoTemporary) {
+  test::TempDir dir;
+  const auto path = dir / "shot.png";
+  test::WriteFile(path, "old");
+  // A file size limit fails the writes as a full disk would (EFBIG for ENOSPC);
+  // in a child, so the limit ends with it.
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{100, 100};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    Image big(256, 256);
+    for (size_t i = 0; i < big.pixels.size(); ++i) big.pixels[i] = static_cast<uint8_t>(i * 2654435761u >> 13);
+    ::_exit(WritePng(path, big) ? 1 : 0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the write was reported as done";
+  EXPECT_EQ(test::ReadFile(path), "old");
+  EXPECT_FALSE(std::filesystem::exists(path.string() + ".tmp"));
 }
 
 TEST(Image, CompareCountsPixelsOverTheTolerance) {

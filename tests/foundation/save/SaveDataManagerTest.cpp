@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/Log.h"
 #include "engine/platform/Prefs.h"
 #include "foundation/Main.h"
@@ -260,6 +262,50 @@ TEST_F(SaveDataManagerTest, CurrencyEventSavesWhenEnabledAndIsDroppedWithTheMana
             "NoCurrency");
   world.Tick(0.016f);
   EXPECT_EQ(currency.Count(), 0u);
+}
+
+TEST_F(SaveDataManagerTest, TheSaveCountStopsAtItsLargestValue) {
+  // The preferences file is outside input: any int can stand there.
+  eng::Prefs::SetInt("savedata_ver", std::numeric_limits<int>::max());
+  eng::World world;
+  LoadScene(world, kProbes);
+  world.Tick(0.016f);
+  Manager().SaveGame();
+  Manager().FlushSaves();
+  EXPECT_EQ(Manager().GetSaveDataVersion(), std::numeric_limits<int>::max());
+  EXPECT_TRUE(std::filesystem::exists(File("a")));
+}
+
+TEST_F(SaveDataManagerTest, SavesAskedForTogetherAreOneSaveAtTheEnd) {
+  // A win changes the cash (its currency event saves) and then the level (a full
+  // save): both must reach the disk in the same files, with nothing in between.
+  cSaveDataManager::CurrencyEvent currency;
+  cSaveDataManager::CurrencyBalanceChanged = &currency;
+  eng::World world;
+  LoadScene(world, kProbes);
+  world.Tick(0.016f);
+  world.Tick(0.016f);
+  const int before = Manager().GetSaveDataVersion();
+  {
+    cSaveDataManager::SaveTogether together("the win");
+    currency.Raise("coins", 10, 5);
+    {
+      cSaveDataManager::SaveTogether inner("the level");
+      Manager().SaveGame();
+    }
+    Manager().SaveGame(Manager().GetSaveDataComponent("a"));
+    Manager().FlushSaves();
+    EXPECT_EQ(Manager().GetSaveDataVersion(), before) << "nothing is written inside";
+    EXPECT_FALSE(std::filesystem::exists(File("a")));
+  }
+  Manager().FlushSaves();
+  EXPECT_EQ(Manager().GetSaveDataVersion(), before + 1) << "one full save at the end";
+  EXPECT_TRUE(std::filesystem::exists(File("a")));
+  EXPECT_TRUE(std::filesystem::exists(File("b")));
+  { cSaveDataManager::SaveTogether nothing("nothing"); }
+  Manager().FlushSaves();
+  EXPECT_EQ(Manager().GetSaveDataVersion(), before + 1) << "no save asked for, none made";
+  cSaveDataManager::CurrencyBalanceChanged = nullptr;
 }
 
 TEST_F(SaveDataManagerTest, SavesAskedForDuringStartAreMadeInALaterFrameOrAtQuit) {

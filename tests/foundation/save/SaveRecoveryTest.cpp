@@ -102,16 +102,36 @@ TEST_F(SaveRecoveryTest, DamagedFilesAreLoggedMovedAsideAndReplacedByBackupOrDef
   }
 }
 
-TEST_F(SaveRecoveryTest, MissingMainFileIsNotFoundEvenWithABackupLeft) {
-  // A deleted save stays deleted: the backup only stands in for damage.
-  save::SaveRecordFile(File("a"), savetest::StatsWithRuns(3), false);
-  save::SaveRecordFile(File("a"), savetest::StatsWithRuns(4), false);
-  std::filesystem::remove(File("a"));
-  eng::World world;
-  LoadScene(world, R"([{"type": "cProbeSave", "m_SaveKey": "a"}, {"type": "cSaveDataManager"}])");
-  world.Tick(0.016f);
-  EXPECT_EQ(Calls(), (std::vector<std::string>{"a.FileNotFound", "Loaded", "Start"}));
-  EXPECT_EQ(world.FindObjectOfType<cProbeSave>()->Stats().GetStatAsInt(RUNS, ALL_TIME), 0);
+TEST_F(SaveRecoveryTest, MissingMainFileLoadsItsBackupAndSaysSo) {
+  // A kill in the middle of a recovery, a deleted file or a link to nothing: the
+  // backup is the last good save, and it comes back under the main name.
+  const std::function<void(const std::filesystem::path&)> kGone[] = {
+      [](const std::filesystem::path& p) { std::filesystem::remove(p); },
+      [](const std::filesystem::path& p) {
+        std::filesystem::remove(p);
+        std::filesystem::create_symlink(p.string() + ".nowhere", p);
+      },
+  };
+  int n = 0;
+  for (const auto& gone : kGone) {
+    SCOPED_TRACE(n);
+    const std::string key = "a" + std::to_string(n++);
+    save::SaveRecordFile(File(key), savetest::StatsWithRuns(3), false);
+    save::SaveRecordFile(File(key), savetest::StatsWithRuns(4), false);
+    gone(File(key));
+    Main::Reset();
+    Calls().clear();
+    eng::LogCapture log;
+    eng::World world;
+    LoadScene(world, R"([{"type": "cProbeSave", "m_SaveKey": ")" + key + R"("}, {"type": "cSaveDataManager"}])", "", key);
+    world.Tick(0.016f);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{key + ".BeforeLoad", key + ".AfterLoad", "Loaded", "Start"}));
+    EXPECT_EQ(world.FindObjectOfType<cProbeSave>()->Stats().GetStatAsInt(RUNS, ALL_TIME), 3);
+    EXPECT_TRUE(log.Contains("is missing; trying its backup", eng::LogLevel::Error));
+    EXPECT_TRUE(log.Contains("The backup was loaded instead.", eng::LogLevel::Error));
+    EXPECT_FALSE(std::filesystem::is_symlink(File(key)));
+    EXPECT_EQ(savetest::ReadRecordAt<cSaveDataStats>(File(key), false).GetStatAsInt(RUNS, ALL_TIME), 3);
+  }
 }
 
 }  // namespace

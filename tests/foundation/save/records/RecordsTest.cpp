@@ -310,6 +310,15 @@ TEST(InstallIdentifier, UnparsableFileIsReplaced) {
   EXPECT_EQ(VentrixMain::GetUniqueIdentifier(), id);
   test::WriteFile(dir / "qauid.txt", "{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}\n");
   EXPECT_EQ(VentrixMain::GetUniqueIdentifier(), "0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9");
+  // A link to an endless device and a link to a file outside that does not exist
+  // yet: neither is read without bound nor written through.
+  for (const std::filesystem::path& target : {std::filesystem::path("/dev/zero"), dir / "outside.txt"}) {
+    std::filesystem::remove(dir / "qauid.txt");
+    std::filesystem::create_symlink(target, dir / "qauid.txt");
+    EXPECT_EQ(VentrixMain::GetUniqueIdentifier().size(), 36u);
+    EXPECT_FALSE(std::filesystem::is_symlink(dir / "qauid.txt"));
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "outside.txt"));
   eng::Application::SetPersistentDataPath(previous);
 }
 
