@@ -8,6 +8,7 @@
 #include "engine/core/BoundedFile.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/AtomicFile.h"
 
 namespace {
 // kMaxEntries ids of a few dozen bytes each, with room to spare.

@@ -91,6 +91,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Write(journalFile, data, size);
   cStoreTransactionJournal journal(journalFile);
   (void)journal.Contains("SIM.000001");
-  (void)journal.Add("SIM.000002");
+  journal.Load();
   return 0;
 }
