@@ -84,8 +84,14 @@ void cCurrencyDealer::ProvideStartingAmount(bool notify) {
   if (given >= startingAmount) return;
   const int64_t d = startingAmount - given;
   collectionDeposit = SaturatingAdd(collectionDeposit, d);
-  s->AddCurrency(currencyID, d);
-  s->AddCurrency(key, d);
+  // The coins and the record that they were given reach the disk in one save: a
+  // kill between two saves would otherwise find one without the other, and give
+  // the coins again or never.
+  {
+    cSaveDataManager::SaveTogether together("the starting coins");
+    s->AddCurrency(key, d);
+    s->AddCurrency(currencyID, d);
+  }
   if (notify) observers.Raise(EventType::OPENING_BALANCE, BalanceToReport());
 }
 
