@@ -3,7 +3,7 @@
 #include "commerce/ads/AdFrameworkManager.h"
 #include "commerce/ads/NoAdScreen.h"
 #include "commerce/analytics/AnalyticsManager.h"
-#include "commerce/store/QuorStoreMonitors.h"
+#include "commerce/shop/QuorStoreMonitors.h"
 #include "engine/core/Log.h"
 #include "foundation/Main.h"
 #include "foundation/runtime/LocalisationBridge.h"

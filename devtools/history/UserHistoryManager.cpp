@@ -5,7 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/core/Reflection.h"
-#include "commerce/store/QuorStore.h"
+#include "commerce/shop/QuorStore.h"
 #include "foundation/Main.h"
 #include "gameplay/resources/Resource.h"
 #include "gameplay/resources/ResourceManager.h"

@@ -10,7 +10,7 @@
 #include "engine/core/World.h"
 #include "ui/buttons/Button.h"
 #include "ui/controls/Shapes.h"
-#include "ui/screen/FitInSafeRegion.h"
+#include "ui/screenfit/FitInSafeRegion.h"
 #include "ui/lists/ScrollFixedNodePooler.h"
 #include "ui/lists/ScrollViewScroller.h"
 

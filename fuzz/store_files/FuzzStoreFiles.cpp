@@ -14,7 +14,7 @@
 #include <fstream>
 #include <string>
 
-#include "commerce/store/StoreTransactionJournal.h"
+#include "commerce/shop/StoreTransactionJournal.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/services/PurchaseService.h"

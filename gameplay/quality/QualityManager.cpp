@@ -16,8 +16,8 @@
 #include "foundation/config/GameplayConfiguration.h"
 #include "foundation/platform/PlatformUtils.h"
 #include "foundation/pools/QualityLevel.h"
-#include "foundation/util/DebugExtensions.h"
-#include "foundation/util/ValueText.h"
+#include "foundation/debug/DebugExtensions.h"
+#include "foundation/text/ValueText.h"
 
 ENG_COMPONENT(cQualityManager);
 

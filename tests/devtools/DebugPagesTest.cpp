@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "commerce/store/QuorStore.h"
+#include "commerce/shop/QuorStore.h"
 #include "devtools/adverts/AdDiagnostics.h"
 #include "devtools/adverts/AdLocationPage.h"
 #include "devtools/console/DebugConsoleManager.h"

@@ -21,8 +21,8 @@
 #include "ui/pages/Page.h"
 #include "ui/pages/PageInputBlocker.h"
 #include "ui/pages/UIManager.h"
-#include "ui/screen/SafeRegionHelper.h"
-#include "ui/screen/VerticalClipping.h"
+#include "ui/screenfit/SafeRegionHelper.h"
+#include "ui/screenfit/VerticalClipping.h"
 #include "tests/support/Globals.h"
 
 // eng::Image names both the canvas image and the render image; this header

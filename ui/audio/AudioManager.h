@@ -25,7 +25,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Reflection.h"
-#include "foundation/util/ShuffleBag.h"
+#include "foundation/collections/ShuffleBag.h"
 #include "ui/audio/AudioCatalogue.h"
 
 namespace eng {

@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "foundation/Main.h"
 #include "foundation/save/records/SaveDataPlayer.h"
-#include "foundation/util/GlobalData.h"
+#include "foundation/text/GlobalData.h"
 #include "gameplay/run/PrototypeGameManager.h"
 #include "ui/controls/Localisation.h"
 #include "ui/pages/UIManager.h"

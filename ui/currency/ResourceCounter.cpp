@@ -7,7 +7,7 @@
 #include "engine/canvas/Selectable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "foundation/util/ValueText.h"
+#include "foundation/text/ValueText.h"
 #include "gameplay/resources/Resource.h"
 
 long long cResourceCounter::ResourceValue() const {

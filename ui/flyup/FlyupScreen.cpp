@@ -14,7 +14,7 @@
 #include "gameplay/run/RunServices.h"
 #include "ui/currency/CurrencyBarScreen.h"
 #include "ui/pages/UIManager.h"
-#include "ui/screen/SafeRegionHelper.h"
+#include "ui/screenfit/SafeRegionHelper.h"
 
 namespace {
 template <class E> std::string NameOf(E value) {

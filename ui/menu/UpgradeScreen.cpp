@@ -7,7 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "foundation/Main.h"
-#include "foundation/util/ValueText.h"
+#include "foundation/text/ValueText.h"
 #include "gameplay/resources/Resource.h"
 #include "gameplay/resources/ResourceManager.h"
 #include "gameplay/run/RunServices.h"

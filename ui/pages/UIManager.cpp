@@ -17,7 +17,7 @@
 #include "ui/pages/AppStateLink.h"
 #include "ui/pages/ITextUpdater.h"
 #include "ui/pages/Page.h"
-#include "ui/screen/SafeRegionHelper.h"
+#include "ui/screenfit/SafeRegionHelper.h"
 
 using Ventrix::Base::Runtime::PlatformUtils;
 using Ventrix::Base::Runtime::SafeAreaInsets;

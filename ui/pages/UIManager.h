@@ -5,7 +5,7 @@
 // display cut-outs and a banner advert, the registry of controls whose presses
 // cancel one another, and the registry of typed texts; and it widens the main
 // camera once on screens taller than 16:9. Every frame it lays each page's
-// content out in the phone column of the canvas's scaler (ui/screen/PhoneColumn.h).
+// content out in the phone column of the canvas's scaler (ui/screenfit/PhoneColumn.h).
 //
 // Contents: draw order | registries | borders | pages | borders API | registries API
 //
@@ -35,7 +35,7 @@
 #include "gameplay/input/UIManagerSelectable.h"
 #include "ui/pages/InterfaceRef.h"
 #include "ui/pages/PageId.h"
-#include "ui/screen/PhoneColumn.h"
+#include "ui/screenfit/PhoneColumn.h"
 
 namespace eng {
 class Animator;

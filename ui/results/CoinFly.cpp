@@ -6,7 +6,7 @@
 #include "engine/core/Random.h"
 #include "foundation/Main.h"
 #include "ui/results/ResultsScreen.h"
-#include "ui/screen/SafeRegionHelper.h"
+#include "ui/screenfit/SafeRegionHelper.h"
 
 void cCoinFly::PlayCoinFly(int amount) {
   if (m_IsPlaying) return;

@@ -7,7 +7,7 @@
 #include "engine/canvas/Label.h"
 #include "engine/core/GameObject.h"
 #include "foundation/Main.h"
-#include "foundation/util/ValueText.h"
+#include "foundation/text/ValueText.h"
 #include "gameplay/level/LevelManager.h"
 #include "gameplay/run/PrototypeGameManager.h"
 #include "gameplay/run/RunServices.h"

@@ -1,7 +1,7 @@
 #include "commerce/analytics/AnalyticsManager.h"
 
 #include "commerce/platform/RemoteDataAndCrossPromo.h"
-#include "commerce/store/QuorStore.h"
+#include "commerce/shop/QuorStore.h"
 #include "tests/commerce/CommerceTestRig.h"
 
 using Ventrix::Analytics::AbstractAnalyticsManager;

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "engine/nav/NavMeshAgent.h"
-#include "gameplay/testing/CrowdTestDriver.h"
+#include "tests/gameplay/crowd/CrowdTestDriver.h"
 #include "tests/gameplay/crowd/CrowdTestRig.h"
 
 namespace {

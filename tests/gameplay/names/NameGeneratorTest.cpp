@@ -11,7 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "foundation/Main.h"
-#include "tests/foundation/util/ScriptedRandom.h"
+#include "tests/support/ScriptedRandom.h"
 #include "tests/support/Globals.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "foundation/Main.h"
 #include "foundation/runtime/LocalisationBridge.h"
-#include "foundation/util/RandomWeightedValue.h"
+#include "foundation/values/RandomWeightedValue.h"
 #include "tests/support/Globals.h"
 
 static const test::GlobalResets kResets(11, [] {

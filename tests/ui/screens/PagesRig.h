@@ -10,7 +10,7 @@
 #include "gameplay/quality/QualityManager.h"
 #include "tests/ui/UiTestRig.h"
 #include "ui/controls/Localisation.h"
-#include "ui/screen/GetUIReferenceRes.h"
+#include "ui/screenfit/GetUIReferenceRes.h"
 #include "ui/screens/settings/RestoreService.h"
 #include "tests/support/Globals.h"
 

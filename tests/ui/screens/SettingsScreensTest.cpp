@@ -23,7 +23,7 @@
 #include "ui/screens/settings/RestoreService.h"
 #include "ui/screens/settings/RestoringPurchaseScreen.h"
 #include "ui/screens/settings/SettingsScreen.h"
-#include "ui/screen/GetUIReferenceRes.h"
+#include "ui/screenfit/GetUIReferenceRes.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/core/Transform.h"
 #include "foundation/Main.h"
 #include "foundation/runtime/VentrixManager.h"
-#include "ui/screen/GetUIReferenceRes.h"
+#include "ui/screenfit/GetUIReferenceRes.h"
 
 ENG_COMPONENT(cPrivacyScreen);
 ENG_COMPONENT_NAMED(Quorvin::UI::cGetVersionForCredits, "cGetVersionForCredits", cGetVersionForCredits);

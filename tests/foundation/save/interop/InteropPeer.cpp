@@ -20,7 +20,7 @@
 #include "foundation/save/records/SaveDataAchievements.h"
 #include "foundation/save/records/SaveDataPlayer.h"
 #include "foundation/save/records/SaveDataStats.h"
-#include "commerce/store/SaveDataComponent_QuorStore.h"
+#include "commerce/shop/SaveDataComponent_QuorStore.h"
 
 using Quorvin::SaveData::cSaveDataAchievements;
 namespace fs = std::filesystem;

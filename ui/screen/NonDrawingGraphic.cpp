@@ -1,3 +1,0 @@
-#include "ui/screen/NonDrawingGraphic.h"
-
-ENG_COMPONENT(cNonDrawingGraphic);

@@ -1,0 +1,3 @@
+#include "ui/screenfit/NonDrawingGraphic.h"
+
+ENG_COMPONENT(cNonDrawingGraphic);
