@@ -37,7 +37,13 @@ glm::vec3 MoveTowards(glm::vec3 from, glm::vec3 to, float maxDelta) {
 glm::vec3 RotateTowards(glm::vec3 forward, glm::vec3 to, float maxRadians) {
   const float cur = std::atan2(forward.x, forward.z);
   const float want = std::atan2(to.x, to.z);
-  float delta = std::remainder(want - cur, 6.28318531f);
+  // std::remainder(want - cur, kTwoPi) without the library call: both angles come from atan2,
+  // so |want - cur| <= 2 pi, the quotient rounds to -1, 0 or 1, and the subtraction of kTwoPi
+  // is exact (Sterbenz), which gives the very same float (NaN stays NaN).
+  constexpr float kTwoPi = 6.28318531f;
+  float delta = want - cur;
+  if (delta > 0.5f * kTwoPi) delta -= kTwoPi;
+  else if (delta < -0.5f * kTwoPi) delta += kTwoPi;
   delta = std::clamp(delta, -maxRadians, maxRadians);
   const float a = cur + delta;
   return {std::sin(a), 0.0f, std::cos(a)};
@@ -96,6 +102,7 @@ void NavAgents::Snap(uint32_t i, glm::vec3 position) {
   s.onMesh = ref != 0;
   s.position = s.onMesh ? V(pt) : position;
   c.reset(ref, &s.position.x);
+  s.cornersValid = false;
 }
 
 NavAgentHandle NavAgents::Add(glm::vec3 position, const NavAgentParams& params) {
@@ -159,6 +166,7 @@ void NavAgents::ResetPath(NavAgentHandle h) {
     s->queued = false;
     if (m_searching == int64_t(h.index)) m_searching = -1;
     m_corridors[h.index].reset(m_corridors[h.index].getFirstPoly(), &s->position.x);
+    s->cornersValid = false;
   }
 }
 
@@ -237,6 +245,7 @@ void NavAgents::SyncWithMesh() {
   for (uint32_t i = 0; i < m_high; ++i) {
     Slot& s = m_slots[i];
     if (!s.alive) continue;
+    s.cornersValid = false;
     dtPathCorridor& c = m_corridors[i];
     const dtQueryFilter* f = m_filters[s.filter].second.get();
     if (!m_query->isValidPolyRef(c.getFirstPoly(), f)) Snap(i, s.position);
@@ -258,6 +267,7 @@ void NavAgents::UpdateDestinations() {
     // Slide the corridor's end along the surface: for a destination that moved a little,
     // or one in plain sight of the agent, this is the whole path.
     c.moveTargetPosition(&s.destination.x, m_query, m_filters[s.filter].second.get());
+    s.cornersValid = false;
     const bool searching = m_searching == int64_t(i);
     if (Dist2DSq(V(c.getTarget()), s.destination) <= 1e-4f) {
       // Reached by sliding: any queued search is moot.
@@ -287,6 +297,7 @@ bool NavAgents::StartSearch(uint32_t i) {
   if (targetRef == 0 || start == 0) {
     s.path = NavPathState::Failed;
     m_corridors[i].reset(start, &s.position.x);
+    s.cornersValid = false;
     return false;
   }
   const dtStatus st = m_query->initSlicedFindPath(start, targetRef, &s.position.x, target, f);
@@ -335,6 +346,7 @@ void NavAgents::FinishSearch() {
     if (dtStatusSucceed(m_query->closestPointOnPoly(last, probe, closest, nullptr))) target = V(closest);
   }
   c.setCorridor(&target.x, path, n);
+  s.cornersValid = false;
   s.path = NavPathState::Valid;
   // The destination moved while searching: slide to it next step.
   if (Dist2DSq(s.destination, m_searchTarget) > 1e-6f) s.destinationMoved = true;
@@ -385,23 +397,35 @@ void NavAgents::Move(uint32_t i, float dt) {
   bool endInView = false;
   float remaining = 0.0f;
   if (going) {
-    float cv[kMaxCorners * 3];
-    unsigned char cf[kMaxCorners];
-    dtPolyRef cp[kMaxCorners];
-    const int n = c.findCorners(cv, cf, cp, kMaxCorners, m_query, f);
-    if (n > 0) {
-      endInView = (cf[n - 1] & DT_STRAIGHTPATH_END) != 0;
-      glm::vec3 prev = s.position;
-      for (int k = 0; k < n; ++k) {
-        const glm::vec3 p = V(&cv[k * 3]);
-        remaining += std::sqrt(Dist2DSq(prev, p));
-        prev = p;
-      }
-      const glm::vec3 to = V(cv) - s.position;
-      const float len = Len2D(to);
-      if (len > 1e-4f) direction = {to.x / len, 0.0f, to.z / len};
+    if (s.cornersValid) {
+      // Neither the corridor nor the position changed since the corners were found (an agent
+      // at rest at its end): the corners, and all that follows from them, are the same.
+      direction = s.cornerDirection;
+      endInView = s.cornerEndInView;
+      remaining = s.cornerRemaining;
     } else {
-      endInView = true;  // within a centimetre of the end
+      float cv[kMaxCorners * 3];
+      unsigned char cf[kMaxCorners];
+      dtPolyRef cp[kMaxCorners];
+      const int n = c.findCorners(cv, cf, cp, kMaxCorners, m_query, f);
+      if (n > 0) {
+        endInView = (cf[n - 1] & DT_STRAIGHTPATH_END) != 0;
+        glm::vec3 prev = s.position;
+        for (int k = 0; k < n; ++k) {
+          const glm::vec3 p = V(&cv[k * 3]);
+          remaining += std::sqrt(Dist2DSq(prev, p));
+          prev = p;
+        }
+        const glm::vec3 to = V(cv) - s.position;
+        const float len = Len2D(to);
+        if (len > 1e-4f) direction = {to.x / len, 0.0f, to.z / len};
+      } else {
+        endInView = true;  // within a centimetre of the end
+      }
+      s.cornersValid = true;
+      s.cornerDirection = direction;
+      s.cornerEndInView = endInView;
+      s.cornerRemaining = remaining;
     }
     if (endInView && remaining <= s.params.stoppingDistance) direction = glm::vec3(0.0f);
   }
@@ -444,6 +468,7 @@ void NavAgents::Move(uint32_t i, float dt) {
   // Without a hook the agent heads straight for the end; do not step past it.
   if (!hooked && endInView && s.remaining > 0.0f && speed * dt > s.remaining) delta *= s.remaining / (speed * dt);
   const glm::vec3 wanted = s.position + delta;
+  s.cornersValid = false;
   if (c.movePosition(&wanted.x, m_query, f)) {
     const glm::vec3 now = V(c.getPos());
     s.velocity = {(now.x - s.position.x) / dt, 0.0f, (now.z - s.position.z) / dt};

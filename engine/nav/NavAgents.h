@@ -179,6 +179,12 @@ class NavAgents {
     glm::vec3 searchedFor{0.0f};  // destination of the last path search
     glm::vec3 steering{0.0f};
     float remaining = 0.0f;
+    // What the corridor's corners gave, kept while neither the corridor nor the position
+    // changes: every change to either clears cornersValid.
+    glm::vec3 cornerDirection{0.0f};
+    float cornerRemaining = 0.0f;
+    bool cornerEndInView = false;
+    bool cornersValid = false;
     NavAgentParams params;
     uint32_t generation = 0;
     uint16_t filter = 0;          // index into m_filters

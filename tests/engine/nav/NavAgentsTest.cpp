@@ -67,6 +67,38 @@ TEST_F(WalledAgents, AgentsWalkAroundTheWallToTheirStoppingDistance) {
   }
 }
 
+// An agent at rest reuses the corners it found last; whatever moves it or its corridor must
+// make it look again, and a lower stopping distance must let it walk on from the same corners.
+TEST_F(WalledAgents, AnAgentAtRestWalksAgainWhenItsPathOrPlaceChanges) {
+  NavAgents agents(mesh);
+  NavAgentParams p;
+  p.stoppingDistance = 2.0f;
+  const NavAgentHandle h = agents.Add({-5, 0, 0}, p);
+  const auto settle = [&] {
+    for (int i = 0; i < 60 * 15; ++i) agents.Step(kDt);
+  };
+  ASSERT_TRUE(agents.SetDestination(h, {5, 0, 0}));
+  settle();
+  EXPECT_NEAR(agents.RemainingDistance(h), 2.0f, 0.1f);
+  const glm::vec3 rest = agents.Position(h);
+  agents.Step(kDt);
+  EXPECT_EQ(agents.Position(h), rest);
+
+  agents.SetStoppingDistance(h, 0.0f);
+  settle();
+  EXPECT_LT(Across(agents.Position(h), {5, 0, 0}), 0.05f);
+
+  ASSERT_TRUE(agents.Warp(h, {5, 0, -5}));
+  agents.Step(kDt);
+  EXPECT_NEAR(agents.RemainingDistance(h), 5.0f, 0.1f) << "measured from the new place";
+  settle();
+  EXPECT_LT(Across(agents.Position(h), {5, 0, 0}), 0.05f);
+
+  ASSERT_TRUE(agents.SetDestination(h, {5, 0, -5}));
+  settle();
+  EXPECT_LT(Across(agents.Position(h), {5, 0, -5}), 0.05f);
+}
+
 TEST_F(WalledAgents, DestinationOffTheMeshFailsAndTheAgentStays) {
   NavAgents agents(mesh);
   const NavAgentHandle h = agents.Add({-5, 0, 0});
