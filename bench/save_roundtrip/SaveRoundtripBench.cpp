@@ -4,6 +4,9 @@
 // items_per_second counts streams.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
+#include <fstream>
+
 #include "foundation/save/format/SaveFormat.h"
 #include "foundation/save/records/SaveDataPlayer.h"
 
@@ -87,4 +90,20 @@ BENCHMARK(Encode)->Arg(0)->Arg(1);
 BENCHMARK(Decode)->Arg(0)->Arg(1);
 BENCHMARK(EncodeMany);
 BENCHMARK(DecodeMany);
-BENCHMARK_MAIN();
+// `--write-streams DIR` writes the two plain streams (player.bin, many.bin) for
+// the .NET peer (MonoPeerBench.cs) and exits.
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--write-streams") == 0) {
+    const std::string dir = argv[2];
+    for (auto [name, record] : {std::pair{"/player.bin", FullPlayer()}, std::pair{"/many.bin", ManyRecords()}}) {
+      auto bytes = save::SaveFormat::WriteRecord(record, false);
+      std::ofstream(dir + name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    return 0;
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

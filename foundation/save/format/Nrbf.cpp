@@ -243,9 +243,11 @@ class Parser {
     const size_t guess = std::min<size_t>(bytes.size() / 16, 1u << 16);
     m_g.objects.reserve(guess);
     m_g.slots.reserve(2 * guess);
-    // Each object record takes at least 5 bytes, so ids written in sequence stay
-    // below this; the table costs no more than the input's own size.
+    m_refs.reserve(guess);
+    // Ids written in sequence stay below this (see above); the table costs no
+    // more than the input's own size.
     m_g.denseLimit = static_cast<int32_t>(std::min<size_t>(bytes.size() / 4 + 16, std::numeric_limits<int32_t>::max()));
+    m_g.dense.reserve(std::min<size_t>(static_cast<size_t>(m_g.denseLimit) + 1, 2 * guess + 16));
   }
 
   Graph Run() {
@@ -328,7 +330,7 @@ class Parser {
     bool fresh;
     if (o.id > 0 && o.id <= m_g.denseLimit) {
       const auto i = static_cast<size_t>(o.id);
-      if (i >= m_g.dense.size()) m_g.dense.resize(std::max(i + 1, 2 * m_g.dense.size()), 0);
+      if (i >= m_g.dense.size()) m_g.dense.resize(std::max({i + 1, 2 * m_g.dense.size(), m_g.dense.capacity()}), 0);
       fresh = m_g.dense[i] == 0;
       if (fresh) m_g.dense[i] = idx + 1;
     } else {

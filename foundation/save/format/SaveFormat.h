@@ -35,6 +35,7 @@
 // types they need: in a plain file by class name alone (files written under
 // another library name load), in an encrypted file by library and class name.
 
+#include <algorithm>
 #include <concepts>
 #include <map>
 #include <memory>
@@ -296,6 +297,15 @@ class Encoder {
     return it == m_shared.end() ? 0 : it->second;
   }
   void RememberShared(const void* p, int32_t id) { m_shared.emplace(p, id); }
+  // Room for `records` more shared records and their bodies, grown geometrically.
+  void ExpectRecords(size_t records) {
+    auto grow = [](auto& v, size_t need) {
+      if (v.capacity() < need) v.reserve(std::max(need, 2 * v.capacity()));
+    };
+    grow(m_pending, m_pending.size() + records);
+    grow(sink.bytes, sink.bytes.size() + 32 * records);
+    if (m_shared.size() + records > m_shared.bucket_count()) m_shared.reserve(m_shared.size() + records);
+  }
 
  private:
   struct ClassId {
@@ -398,6 +408,7 @@ template <class E, class C> void WriteArrayBody(Encoder& e, int32_t id, const C&
     e.sink.U8(static_cast<uint8_t>(nrbf::BinaryType::Class));
     e.sink.LengthPrefixedString(T::kNrbfName);
     e.sink.I32(e.Library());
+    e.ExpectRecords(items.size());
     uint32_t nulls = 0;
     for (const auto& p : items) {
       if (!p) {
@@ -579,9 +590,10 @@ template <class M> void WriteValue(Encoder& e, const M& m) {
 
 class Decoder {
  public:
-  explicit Decoder(const nrbf::Graph& g) : graph(g) {}
+  explicit Decoder(const nrbf::Graph& g) : graph(g), shared(g.objects.size()) {}
   const nrbf::Graph& graph;
-  std::unordered_map<int32_t, std::shared_ptr<void>> shared;
+  // The record read for each object of the graph (by its place in graph.objects).
+  std::vector<std::shared_ptr<void>> shared;
   // Record nesting while mapping; only a record type that contains itself could
   // make it follow the input, so it is bounded as the parser's depth is.
   int depth = 0;
@@ -656,12 +668,13 @@ template <Record T> void ReadShared(Decoder& d, const nrbf::Value& v, std::share
     out.reset();
     return;
   }
-  if (auto it = d.shared.find(o->id); it != d.shared.end()) {
-    out = std::static_pointer_cast<T>(it->second);
+  std::shared_ptr<void>& known = d.shared[static_cast<size_t>(o - d.graph.objects.data())];
+  if (known) {
+    out = std::static_pointer_cast<T>(known);
     return;
   }
   out = MakeSharedForLoading<T>();
-  d.shared.emplace(o->id, out);
+  known = out;
   if (++d.depth > Decoder::kMaxDepth) Decoder::Fail(member, "nests records too deeply");
   ReadRecordBody(d, *o, *out);
   --d.depth;
