@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -36,14 +37,8 @@ double Value::AsDouble() const {
 
 // ---------------------------------------------------------------- ByteSink
 
-void ByteSink::I32(int32_t v) {
-  auto u = static_cast<uint32_t>(v);
-  for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(u >> (8 * i)));
-}
-void ByteSink::I64(int64_t v) {
-  auto u = static_cast<uint64_t>(v);
-  for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<uint8_t>(u >> (8 * i)));
-}
+void ByteSink::I32(int32_t v) { LittleEndian(static_cast<uint32_t>(v), 4); }
+void ByteSink::I64(int64_t v) { LittleEndian(static_cast<uint64_t>(v), 8); }
 void ByteSink::F32(float v) {
   uint32_t u;
   std::memcpy(&u, &v, 4);
@@ -54,10 +49,7 @@ void ByteSink::F64(double v) {
   std::memcpy(&u, &v, 8);
   I64(static_cast<int64_t>(u));
 }
-void ByteSink::Primitive(PrimitiveType t, uint64_t bits) {
-  size_t n = PrimitiveSize(t);
-  for (size_t i = 0; i < n; ++i) bytes.push_back(static_cast<uint8_t>(bits >> (8 * i)));
-}
+void ByteSink::Primitive(PrimitiveType t, uint64_t bits) { LittleEndian(bits, PrimitiveSize(t)); }
 void ByteSink::LengthPrefixedString(std::string_view s) {
   auto n = static_cast<uint32_t>(s.size());
   do {
@@ -128,17 +120,22 @@ void ByteSink::NullRun(uint32_t count) {
 // ---------------------------------------------------------------- parsing
 
 const Object* Graph::Find(int32_t id) const {
+  if (id > 0 && id <= denseLimit) {
+    const auto i = static_cast<size_t>(id);
+    return i < dense.size() && dense[i] ? &objects[dense[i] - 1] : nullptr;
+  }
   auto it = index.find(id);
   return it == index.end() ? nullptr : &objects[it->second];
 }
 
-std::string ClassKey(std::string_view name) {
+namespace {
+
+// Hands each character of ClassKey(name) to `emit`, which returns false to stop.
+template <class Emit> void ForEachKeyChar(std::string_view name, Emit&& emit) {
   // Inside generic brackets, odd depths hold argument lists and even depths one
   // argument, "Type, Library": a comma at an even depth (or at the top) starts a
   // library name, which runs to the argument's closing bracket. Library names
   // hold no brackets.
-  std::string out;
-  out.reserve(name.size());
   int depth = 0;
   for (size_t i = 0; i < name.size(); ++i) {
     const char c = name[i];
@@ -148,9 +145,31 @@ std::string ClassKey(std::string_view name) {
     }
     if (c == '[') ++depth;
     if (c == ']' && depth > 0) --depth;
-    out += c;
+    if (!emit(c)) return;
   }
+}
+
+}  // namespace
+
+std::string ClassKey(std::string_view name) {
+  std::string out;
+  out.reserve(name.size());
+  ForEachKeyChar(name, [&](char c) {
+    out += c;
+    return true;
+  });
   return out;
+}
+
+bool ClassKeyIs(std::string_view key, std::string_view name) {
+  size_t n = 0;
+  bool same = true;
+  ForEachKeyChar(name, [&](char c) {
+    same = n < key.size() && key[n] == c;
+    ++n;
+    return same;
+  });
+  return same && n == key.size();
 }
 
 namespace {
@@ -219,6 +238,16 @@ class Parser {
       : m_r(bytes), m_allow(allow), m_binding(binding), m_limits(limits),
         m_slotBudget(bytes.size() * limits.slotsPerByte + limits.slotFloor) {
     m_g.binding = binding;
+    // Every object record takes at least 5 bytes; the cap keeps a large hostile
+    // input from reserving more than it proves.
+    const size_t guess = std::min<size_t>(bytes.size() / 16, 1u << 16);
+    m_g.objects.reserve(guess);
+    m_g.slots.reserve(2 * guess);
+    m_refs.reserve(guess);
+    // Ids written in sequence stay below this (see above); the table costs no
+    // more than the input's own size.
+    m_g.denseLimit = static_cast<int32_t>(std::min<size_t>(bytes.size() / 4 + 16, std::numeric_limits<int32_t>::max()));
+    m_g.dense.reserve(std::min<size_t>(static_cast<size_t>(m_g.denseLimit) + 1, 2 * guess + 16));
   }
 
   Graph Run() {
@@ -242,7 +271,7 @@ class Parser {
       }
       Frame& f = m_stack.back();
       Object& o = m_g.objects[f.object];
-      if (f.next >= o.values.size()) {
+      if (f.next >= o.slotCount) {
         m_stack.pop_back();
         continue;
       }
@@ -250,8 +279,10 @@ class Parser {
     }
     if (m_r.Left() != 0) Fail(m_r.Pos(), fmt::format("{} bytes after the end of the message", m_r.Left()));
     for (auto& [id, at] : m_refs)
-      if (!m_g.index.count(id)) Fail(at, fmt::format("reference to object {} that is never defined", id));
-    if (!m_g.index.count(m_g.rootId)) Fail(0, fmt::format("root object {} is never defined", m_g.rootId));
+      if (!m_g.Find(id)) Fail(at, fmt::format("reference to object {} that is never defined", id));
+    if (!m_g.Find(m_g.rootId)) Fail(0, fmt::format("root object {} is never defined", m_g.rootId));
+    // The pool is complete: point every object at its values.
+    for (auto& o : m_g.objects) o.values = std::span<Value>(m_g.slots.data() + o.firstSlot, o.slotCount);
     return std::move(m_g);
   }
 
@@ -283,16 +314,35 @@ class Parser {
     m_slotBudget -= slots;
   }
 
+  // Gives `o` n fresh null values in the pool; o.values is set when the parse
+  // ends, as the pool still grows until then.
+  void NewSlots(Object& o, size_t n) {
+    if (m_g.slots.size() + n > std::numeric_limits<uint32_t>::max()) Fail(m_r.Pos(), "more values than a graph holds");
+    o.firstSlot = static_cast<uint32_t>(m_g.slots.size());
+    o.slotCount = static_cast<uint32_t>(n);
+    m_g.slots.resize(m_g.slots.size() + n);
+  }
+  Value& Slot(uint32_t objIdx, uint32_t slot) { return m_g.slots[m_g.objects[objIdx].firstSlot + slot]; }
+
   uint32_t AddObject(Object o, size_t at) {
     if (o.id == 0) Fail(at, "object id 0");
     auto idx = static_cast<uint32_t>(m_g.objects.size());
-    if (!m_g.index.emplace(o.id, idx).second) Fail(at, fmt::format("object id {} defined twice", o.id));
+    bool fresh;
+    if (o.id > 0 && o.id <= m_g.denseLimit) {
+      const auto i = static_cast<size_t>(o.id);
+      if (i >= m_g.dense.size()) m_g.dense.resize(std::max({i + 1, 2 * m_g.dense.size(), m_g.dense.capacity()}), 0);
+      fresh = m_g.dense[i] == 0;
+      if (fresh) m_g.dense[i] = idx + 1;
+    } else {
+      fresh = m_g.index.emplace(o.id, idx).second;
+    }
+    if (!fresh) Fail(at, fmt::format("object id {} defined twice", o.id));
     m_g.objects.push_back(std::move(o));
     return idx;
   }
 
   void Push(uint32_t idx, size_t at) {
-    if (m_g.objects[idx].values.empty()) return;
+    if (m_g.objects[idx].slotCount == 0) return;
     if (m_stack.size() >= m_limits.maxDepth) Fail(at, "objects nested too deeply");
     m_stack.push_back(Frame{idx});
   }
@@ -343,7 +393,7 @@ class Parser {
     o.kind = Object::Kind::Class;
     o.id = id;
     o.classInfo = classIdx;
-    o.values.resize(n);
+    NewSlots(o, n);
     return AddObject(std::move(o), at);
   }
 
@@ -367,7 +417,7 @@ class Parser {
     o.classInfo = m->classInfo;
     size_t n = m_g.classes[static_cast<size_t>(m->classInfo)].memberNames.size();
     Reserve(n, at);
-    o.values.resize(n);
+    NewSlots(o, n);
     return AddObject(std::move(o), at);
   }
 
@@ -380,8 +430,9 @@ class Parser {
     o.kind = Object::Kind::PrimitiveArray;
     o.id = id;
     o.elementType = t;
-    o.values.resize(length);
-    for (auto& v : o.values) {
+    NewSlots(o, length);
+    for (size_t i = 0; i < length; ++i) {
+      Value& v = m_g.slots[o.firstSlot + i];
       v.kind = Value::Kind::Primitive;
       v.primitive = t;
       v.bits = m_r.Bits(size);
@@ -394,7 +445,7 @@ class Parser {
     Object o;
     o.kind = Object::Kind::ObjectArray;
     o.id = id;
-    o.values.resize(length);
+    NewSlots(o, length);
     return AddObject(std::move(o), at);
   }
 
@@ -475,7 +526,7 @@ class Parser {
         v.primitive = t.primitive;
         v.bits = m_r.Bits(PrimitiveSize(t.primitive));
         m_stack.back().next++;
-        m_g.objects[objIdx].values[slot] = v;
+        Slot(objIdx, slot) = v;
         return;
       }
     }
@@ -496,7 +547,7 @@ class Parser {
       case RecordType::ObjectNullMultiple: {
         if (!inArray) Fail(at, "a run of nulls outside an array");
         uint32_t n = rt == RecordType::ObjectNullMultiple256 ? m_r.U8() : m_r.Count("null run", 0);
-        size_t left = m_g.objects[objIdx].values.size() - slot;
+        size_t left = m_g.objects[objIdx].slotCount - slot;
         if (n == 0 || n > left) Fail(at, fmt::format("null run of {} with {} elements left", n, left));
         m_stack.back().next += n;
         return;
@@ -518,12 +569,12 @@ class Parser {
         // Advance the parent first: the new object's frame goes on top of it.
         m_stack.back().next++;
         if (!ReadObjectRecord(rt, at, v, false)) Fail(at, fmt::format("record type {} is not allowed here", int(rt)));
-        m_g.objects[objIdx].values[slot] = v;
+        Slot(objIdx, slot) = v;
         return;
       }
     }
     m_stack.back().next++;
-    m_g.objects[objIdx].values[slot] = v;
+    Slot(objIdx, slot) = v;
   }
 
   Reader m_r;

@@ -76,6 +76,12 @@ class ByteSink {
   std::vector<uint8_t> bytes;
 
   void U8(uint8_t v) { bytes.push_back(v); }
+  // The low `n` bytes of v, little-endian.
+  void LittleEndian(uint64_t v, size_t n) {
+    const size_t at = bytes.size();
+    bytes.resize(at + n);
+    for (size_t i = 0; i < n; ++i) bytes[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  }
   void I32(int32_t v);
   void I64(int64_t v);
   void F32(float v);
@@ -114,12 +120,18 @@ struct Value {
   bool AsBool() const { return (bits & 0xFF) != 0; }
 };
 
+// Member names are looked up by string_view, without building a string.
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
 struct ClassInfo {
   std::string name;
   std::string library;  // empty for core-library classes
   std::vector<std::string> memberNames;
   std::vector<MemberType> memberTypes;
-  std::unordered_map<std::string, uint32_t> memberIndex;
+  std::unordered_map<std::string, uint32_t, NameHash, std::equal_to<>> memberIndex;
   bool allowed = true;  // false: an unknown class kept only to be read as null
   std::string key;      // what the allow list matched: ClassKey(name), or FullName() in Strict
 
@@ -130,6 +142,8 @@ struct ClassInfo {
 // "List`1[[cSaveDataLevel, Assembly-CSharp, Version=0.0.0.0, ...]]" becomes
 // "List`1[[cSaveDataLevel]]" and "cFoo, Lib" becomes "cFoo".
 std::string ClassKey(std::string_view name);
+// ClassKey(name) == key, without building the key.
+bool ClassKeyIs(std::string_view key, std::string_view name);
 
 struct Object {
   enum class Kind : uint8_t { Class, String, PrimitiveArray, ObjectArray };
@@ -138,7 +152,9 @@ struct Object {
   int32_t classInfo = -1;                            // Class
   std::string text;                                  // String
   PrimitiveType elementType = PrimitiveType::None;   // PrimitiveArray
-  std::vector<Value> values;                         // members or elements
+  std::span<Value> values;                           // members or elements, in Graph::slots
+  uint32_t firstSlot = 0;                            // where `values` start in Graph::slots
+  uint32_t slotCount = 0;                            // values.size(), known while the pool still grows
 };
 
 enum class Binding {
@@ -151,12 +167,25 @@ enum class Binding {
   Strict,
 };
 
+// Every object's values live in one pool, so a graph is moved, never copied
+// (a copy's objects would still point into the original's pool).
 struct Graph {
+  Graph() = default;
+  Graph(Graph&&) = default;
+  Graph& operator=(Graph&&) = default;
+  Graph(const Graph&) = delete;
+  Graph& operator=(const Graph&) = delete;
+
   Binding binding = Binding::Strict;
   int32_t rootId = 0;
   std::vector<Object> objects;
   std::vector<ClassInfo> classes;
-  std::unordered_map<int32_t, uint32_t> index;  // object id -> objects[]
+  std::vector<Value> slots;
+  // Object id -> objects[] + 1 (0: none) for ids up to denseLimit, as writers
+  // number objects 1, 2, 3...; other ids in `index`.
+  std::vector<uint32_t> dense;
+  int32_t denseLimit = 0;
+  std::unordered_map<int32_t, uint32_t> index;
 
   const Object* Find(int32_t id) const;
   const ClassInfo& ClassOf(const Object& o) const { return classes[static_cast<size_t>(o.classInfo)]; }

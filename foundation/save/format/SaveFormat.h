@@ -35,9 +35,8 @@
 // types they need: in a plain file by class name alone (files written under
 // another library name load), in an encrypted file by library and class name.
 
+#include <algorithm>
 #include <concepts>
-#include <deque>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -150,19 +149,33 @@ template <class T> std::string QualifiedName() {
   else return fmt::format("{}, {}", CoreTypeName<T>(), nrbf::kCoreLibrary);
 }
 
-template <class E> std::string ListName() { return fmt::format("System.Collections.Generic.List`1[[{}]]", QualifiedName<E>()); }
-template <class V> std::string DictionaryName() {
-  return fmt::format("System.Collections.Generic.Dictionary`2[[{}],[{}]]", QualifiedName<std::string>(), QualifiedName<V>());
+// Built once per type: every list, map and pair written or read asks for them.
+template <class E> const std::string& ListName() {
+  static const std::string name = fmt::format("System.Collections.Generic.List`1[[{}]]", QualifiedName<E>());
+  return name;
 }
-template <class V> std::string PairName() {
-  return fmt::format("System.Collections.Generic.KeyValuePair`2[[{}],[{}]]", QualifiedName<std::string>(), QualifiedName<V>());
+template <class V> const std::string& DictionaryName() {
+  static const std::string name =
+      fmt::format("System.Collections.Generic.Dictionary`2[[{}],[{}]]", QualifiedName<std::string>(), QualifiedName<V>());
+  return name;
 }
-inline std::string ComparerName() {
-  return fmt::format("System.Collections.Generic.GenericEqualityComparer`1[[{}]]", QualifiedName<std::string>());
+template <class V> const std::string& PairName() {
+  static const std::string name =
+      fmt::format("System.Collections.Generic.KeyValuePair`2[[{}],[{}]]", QualifiedName<std::string>(), QualifiedName<V>());
+  return name;
 }
-template <class M> std::string MapClassName() {
-  if constexpr (NamedMap<M>) return std::string(M::kNrbfName);
-  else return DictionaryName<MapValue<M>>();
+inline const std::string& ComparerName() {
+  static const std::string name =
+      fmt::format("System.Collections.Generic.GenericEqualityComparer`1[[{}]]", QualifiedName<std::string>());
+  return name;
+}
+template <class M> const std::string& MapClassName() {
+  if constexpr (NamedMap<M>) {
+    static const std::string name(M::kNrbfName);
+    return name;
+  } else {
+    return DictionaryName<MapValue<M>>();
+  }
 }
 
 // The element kind that selects string[] / T[] / List`1 forms.
@@ -236,6 +249,7 @@ template <Record T> const Schema& SchemaOf() {
 
 class Encoder {
  public:
+  Encoder() { sink.bytes.reserve(4096); }
   nrbf::ByteSink sink;
 
   int32_t NewId() { return m_nextId++; }
@@ -248,28 +262,33 @@ class Encoder {
   }
   // Writes the class record: the full member table the first time a class is
   // written, a ClassWithId pointing at that first object afterwards.
-  void ClassStart(int32_t id, const std::string& name, bool system, const std::vector<std::string>& names,
+  void ClassStart(int32_t id, std::string_view name, bool system, const std::vector<std::string>& names,
                   const std::vector<nrbf::MemberType>& types) {
     // Keyed by member count too: an empty dictionary has one member fewer than a
-    // filled one of the same class.
-    std::string key = fmt::format("{}#{}", name, names.size());
-    auto it = m_classIds.find(key);
-    if (it != m_classIds.end()) {
-      sink.ClassWithId(id, it->second);
-      return;
+    // filled one of the same class. A stream names a handful of classes, so a
+    // short list searched in order beats hashing a key built per object.
+    for (const auto& c : m_classIds) {
+      if (c.members == names.size() && c.name == name) {
+        sink.ClassWithId(id, c.id);
+        return;
+      }
     }
     bool needsLibrary = !system;
     for (const auto& t : types) needsLibrary |= t.gameLibrary;
     int32_t lib = needsLibrary ? Library() : 0;
     sink.ClassHeader(id, name, names, types, lib, system);
-    m_classIds.emplace(std::move(key), id);
+    m_classIds.push_back(ClassId{std::string(name), names.size(), id});
   }
-  void Later(std::function<void()> f) { m_pending.push_back(std::move(f)); }
+  // Work written after everything queued before it (the formatter's order):
+  // `run(encoder, object, id)`. The objects are parts of the record being
+  // written, which outlives the encoder.
+  using Task = void (*)(Encoder&, const void*, int32_t);
+  void Later(Task run, const void* object, int32_t id) { m_pending.push_back(Pending{run, object, id}); }
   void Flush() {
-    while (!m_pending.empty()) {
-      auto f = std::move(m_pending.front());
-      m_pending.pop_front();
-      f();
+    // Tasks queue more tasks; copy each out before running it.
+    while (m_next < m_pending.size()) {
+      const Pending p = m_pending[m_next++];
+      p.run(*this, p.object, p.id);
     }
   }
   // The id already given to a shared object, or 0.
@@ -278,12 +297,32 @@ class Encoder {
     return it == m_shared.end() ? 0 : it->second;
   }
   void RememberShared(const void* p, int32_t id) { m_shared.emplace(p, id); }
+  // Room for `records` more shared records and their bodies, grown geometrically.
+  void ExpectRecords(size_t records) {
+    auto grow = [](auto& v, size_t need) {
+      if (v.capacity() < need) v.reserve(std::max(need, 2 * v.capacity()));
+    };
+    grow(m_pending, m_pending.size() + records);
+    grow(sink.bytes, sink.bytes.size() + 32 * records);
+    if (m_shared.size() + records > m_shared.bucket_count()) m_shared.reserve(m_shared.size() + records);
+  }
 
  private:
+  struct ClassId {
+    std::string name;
+    size_t members;
+    int32_t id;
+  };
+  struct Pending {
+    Task run;
+    const void* object;
+    int32_t id;
+  };
   int32_t m_nextId = 1;
   int32_t m_libraryId = 0;
-  std::unordered_map<std::string, int32_t> m_classIds;
-  std::deque<std::function<void()>> m_pending;
+  std::vector<ClassId> m_classIds;
+  std::vector<Pending> m_pending;
+  size_t m_next = 0;
   std::unordered_map<const void*, int32_t> m_shared;
 };
 
@@ -298,7 +337,7 @@ struct WriteVisitor {
 
 template <Record T> void WriteRecordBody(Encoder& e, int32_t id, const T& r) {
   const Schema& s = SchemaOf<T>();
-  e.ClassStart(id, std::string(T::kNrbfName), false, s.names, s.types);
+  e.ClassStart(id, T::kNrbfName, false, s.names, s.types);
   WriteVisitor v{&e};
   T::Describe(r, v);
 }
@@ -316,7 +355,7 @@ template <Record T> void WriteSharedRef(Encoder& e, const std::shared_ptr<T>& p)
   int32_t id = e.NewId();
   e.RememberShared(p.get(), id);
   e.sink.Reference(id);
-  e.Later([&e, p, id] { WriteRecordBody(e, id, *p); });
+  e.Later([](Encoder& e, const void* r, int32_t id) { WriteRecordBody(e, id, *static_cast<const T*>(r)); }, p.get(), id);
 }
 
 template <class E> void WritePrimitive(Encoder& e, const E& v) {
@@ -369,6 +408,7 @@ template <class E, class C> void WriteArrayBody(Encoder& e, int32_t id, const C&
     e.sink.U8(static_cast<uint8_t>(nrbf::BinaryType::Class));
     e.sink.LengthPrefixedString(T::kNrbfName);
     e.sink.I32(e.Library());
+    e.ExpectRecords(items.size());
     uint32_t nulls = 0;
     for (const auto& p : items) {
       if (!p) {
@@ -391,29 +431,47 @@ inline size_t ListCapacity(size_t n) {
   return c;
 }
 
-template <class E, class C> void WriteListBody(Encoder& e, int32_t id, const C& items) {
-  nrbf::MemberType itemsType;
-  if constexpr (Primitive<E>) {
-    itemsType.binary = nrbf::BinaryType::PrimitiveArray;
-    itemsType.primitive = PrimitiveCode<E>();
-  } else if constexpr (StringLike<E>) {
-    itemsType.binary = nrbf::BinaryType::StringArray;
-  } else {
-    itemsType.binary = nrbf::BinaryType::Class;
-    itemsType.className = std::string(IsShared<E>::Element::kNrbfName) + "[]";
-    itemsType.gameLibrary = true;
-  }
+inline nrbf::MemberType Int32Type() {
   nrbf::MemberType i32;
   i32.primitive = nrbf::PrimitiveType::Int32;
-  std::string name;
-  if constexpr (IsShared<E>::value) name = ListName<typename IsShared<E>::Element>();
-  else name = ListName<E>();
-  e.ClassStart(id, name, true, {"_items", "_size", "_version"}, {itemsType, i32, i32});
+  return i32;
+}
+
+// A List`1's class record, built once per element type.
+template <class E> const Schema& ListSchema() {
+  static const Schema schema = [] {
+    nrbf::MemberType itemsType;
+    if constexpr (Primitive<E>) {
+      itemsType.binary = nrbf::BinaryType::PrimitiveArray;
+      itemsType.primitive = PrimitiveCode<E>();
+    } else if constexpr (StringLike<E>) {
+      itemsType.binary = nrbf::BinaryType::StringArray;
+    } else {
+      itemsType.binary = nrbf::BinaryType::Class;
+      itemsType.className = std::string(IsShared<E>::Element::kNrbfName) + "[]";
+      itemsType.gameLibrary = true;
+    }
+    return Schema{{"_items", "_size", "_version"}, {itemsType, Int32Type(), Int32Type()}};
+  }();
+  return schema;
+}
+
+template <class E> const std::string& ListNameOf() {
+  if constexpr (IsShared<E>::value) return ListName<typename IsShared<E>::Element>();
+  else return ListName<E>();
+}
+
+template <class E, class C> void WriteListBody(Encoder& e, int32_t id, const C& items) {
+  const Schema& s = ListSchema<E>();
+  e.ClassStart(id, ListNameOf<E>(), true, s.names, s.types);
   int32_t arrayId = e.NewId();
   e.sink.Reference(arrayId);
   e.sink.I32(static_cast<int32_t>(items.size()));
   e.sink.I32(static_cast<int32_t>(items.size()));
-  e.Later([&e, &items, arrayId] { WriteArrayBody<E>(e, arrayId, items, ListCapacity(items.size())); });
+  e.Later([](Encoder& e, const void* p, int32_t arrayId) {
+    const C& items = *static_cast<const C*>(p);
+    WriteArrayBody<E>(e, arrayId, items, ListCapacity(items.size()));
+  }, &items, arrayId);
 }
 
 // The bucket count the runtime's dictionary reaches by adding `n` keys one by one.
@@ -436,45 +494,60 @@ inline int32_t DictionaryHashSize(size_t n) {
   return size;
 }
 
-template <class M> void WriteMapBody(Encoder& e, int32_t id, const M& map) {
+// A dictionary's class record, filled (with KeyValuePairs) or empty, built once per map type.
+template <class M> const Schema& MapSchema(bool filled) {
+  static const Schema full = [] {
+    nrbf::MemberType comparer, pairs;
+    comparer.binary = nrbf::BinaryType::SystemClass;
+    comparer.className = ComparerName();
+    pairs.binary = nrbf::BinaryType::SystemClass;
+    pairs.className = PairName<MapValue<M>>() + "[]";
+    return Schema{{"Version", "Comparer", "HashSize", "KeyValuePairs"}, {Int32Type(), comparer, Int32Type(), pairs}};
+  }();
+  static const Schema empty = [] {
+    return Schema{{full.names.begin(), full.names.end() - 1}, {full.types.begin(), full.types.end() - 1}};
+  }();
+  return filled ? full : empty;
+}
+
+template <class V> const Schema& PairSchema() {
+  static const Schema schema{{"key", "value"}, {TypeOf<std::string>(), TypeOf<V>()}};
+  return schema;
+}
+
+template <class M> void WriteMapPairs(Encoder& e, const void* p, int32_t pairsId) {
   using V = MapValue<M>;
-  using B = nrbf::BinaryType;
-  nrbf::MemberType i32, comparer, pairs;
-  i32.primitive = nrbf::PrimitiveType::Int32;
-  comparer.binary = B::SystemClass;
-  comparer.className = ComparerName();
-  pairs.binary = B::SystemClass;
-  pairs.className = PairName<V>() + "[]";
-  std::vector<std::string> names = {"Version", "Comparer", "HashSize"};
-  std::vector<nrbf::MemberType> types = {i32, comparer, i32};
-  if (!map.empty()) {
-    names.push_back("KeyValuePairs");
-    types.push_back(pairs);
+  const M& map = *static_cast<const M*>(p);
+  e.sink.Record(nrbf::RecordType::BinaryArray);
+  e.sink.I32(pairsId);
+  e.sink.U8(0);
+  e.sink.I32(1);
+  e.sink.I32(static_cast<int32_t>(map.size()));
+  e.sink.U8(static_cast<uint8_t>(nrbf::BinaryType::SystemClass));
+  e.sink.LengthPrefixedString(PairName<V>());
+  const Schema& s = PairSchema<V>();
+  for (const auto& [k, v] : map) {
+    e.ClassStart(e.NewId(), PairName<V>(), true, s.names, s.types);
+    WriteString(e, k);
+    WriteValue<V>(e, v);
   }
-  e.ClassStart(id, MapClassName<M>(), !NamedMap<M>, names, types);
+}
+
+template <class M> void WriteMapBody(Encoder& e, int32_t id, const M& map) {
+  const Schema& s = MapSchema<M>(!map.empty());
+  e.ClassStart(id, MapClassName<M>(), !NamedMap<M>, s.names, s.types);
   e.sink.I32(static_cast<int32_t>(map.size()));
   int32_t comparerId = e.NewId();
   e.sink.Reference(comparerId);
   e.sink.I32(DictionaryHashSize(map.size()));
   int32_t pairsId = map.empty() ? 0 : e.NewId();
   if (pairsId) e.sink.Reference(pairsId);
-  e.Later([&e, comparerId] { e.ClassStart(comparerId, ComparerName(), true, {}, {}); });
+  e.Later([](Encoder& e, const void*, int32_t comparerId) {
+    static const Schema none;
+    e.ClassStart(comparerId, ComparerName(), true, none.names, none.types);
+  }, nullptr, comparerId);
   if (!pairsId) return;
-  e.Later([&e, &map, pairsId] {
-    e.sink.Record(nrbf::RecordType::BinaryArray);
-    e.sink.I32(pairsId);
-    e.sink.U8(0);
-    e.sink.I32(1);
-    e.sink.I32(static_cast<int32_t>(map.size()));
-    e.sink.U8(static_cast<uint8_t>(nrbf::BinaryType::SystemClass));
-    e.sink.LengthPrefixedString(PairName<V>());
-    std::string pairName = PairName<V>();
-    for (const auto& [k, v] : map) {
-      e.ClassStart(e.NewId(), pairName, true, {"key", "value"}, {TypeOf<std::string>(), TypeOf<V>()});
-      WriteString(e, k);
-      WriteValue<V>(e, v);
-    }
-  });
+  e.Later(&WriteMapPairs<M>, &map, pairsId);
 }
 
 template <class M> void WriteValue(Encoder& e, const M& m) {
@@ -483,24 +556,31 @@ template <class M> void WriteValue(Encoder& e, const M& m) {
   } else if constexpr (StringLike<M>) {
     WriteString(e, m);
   } else if constexpr (Enum<M>) {
-    nrbf::MemberType i32;
-    i32.primitive = nrbf::PrimitiveType::Int32;
-    e.ClassStart(e.NewId(), std::string(ClassName<M>()), false, {"value__"}, {i32});
+    static const Schema s{{"value__"}, {Int32Type()}};
+    e.ClassStart(e.NewId(), ClassName<M>(), false, s.names, s.types);
     e.sink.I32(static_cast<int32_t>(m));
   } else if constexpr (StringMap<M>) {
     int32_t id = e.NewId();
     e.sink.Reference(id);
-    e.Later([&e, &m, id] { WriteMapBody(e, id, m); });
+    e.Later([](Encoder& e, const void* p, int32_t id) { WriteMapBody(e, id, *static_cast<const M*>(p)); }, &m, id);
   } else if constexpr (IsListOf<M>::value) {
     int32_t id = e.NewId();
     e.sink.Reference(id);
-    e.Later([&e, &m, id] { WriteListBody<typename IsListOf<M>::Element>(e, id, m); });
+    e.Later([](Encoder& e, const void* p, int32_t id) {
+      WriteListBody<typename IsListOf<M>::Element>(e, id, *static_cast<const M*>(p));
+    }, &m, id);
   } else if constexpr (IsVector<M>::value) {
     using E = typename IsVector<M>::Element;
     int32_t id = e.NewId();
     e.sink.Reference(id);
-    if constexpr (Primitive<E> || StringLike<E>) e.Later([&e, &m, id] { WriteArrayBody<E>(e, id, m, m.size()); });
-    else e.Later([&e, &m, id] { WriteListBody<E>(e, id, m); });
+    if constexpr (Primitive<E> || StringLike<E>) {
+      e.Later([](Encoder& e, const void* p, int32_t id) {
+        const M& m = *static_cast<const M*>(p);
+        WriteArrayBody<E>(e, id, m, m.size());
+      }, &m, id);
+    } else {
+      e.Later([](Encoder& e, const void* p, int32_t id) { WriteListBody<E>(e, id, *static_cast<const M*>(p)); }, &m, id);
+    }
   } else if constexpr (IsShared<M>::value) {
     WriteSharedRef(e, m);
   }
@@ -510,9 +590,10 @@ template <class M> void WriteValue(Encoder& e, const M& m) {
 
 class Decoder {
  public:
-  explicit Decoder(const nrbf::Graph& g) : graph(g) {}
+  explicit Decoder(const nrbf::Graph& g) : graph(g), shared(g.objects.size()) {}
   const nrbf::Graph& graph;
-  std::unordered_map<int32_t, std::shared_ptr<void>> shared;
+  // The record read for each object of the graph (by its place in graph.objects).
+  std::vector<std::shared_ptr<void>> shared;
   // Record nesting while mapping; only a record type that contains itself could
   // make it follow the input, so it is bounded as the parser's depth is.
   int depth = 0;
@@ -526,14 +607,23 @@ class Decoder {
   const nrbf::Object* Deref(const nrbf::Value& v, std::string_view member);
   // A class object of exactly this class (library + name), or nullptr for null.
   const nrbf::Object* DerefClass(const nrbf::Value& v, std::string_view member, std::string_view name, bool gameLibrary);
-  const nrbf::Value* Member(const nrbf::Object& o, std::string_view name) const {
+  // `hint`: where the member usually is (records are read in the order they are
+  // written); any other place is found by name.
+  const nrbf::Value* Member(const nrbf::Object& o, std::string_view name, size_t hint = SIZE_MAX) const {
     const auto& ci = graph.ClassOf(o);
-    auto it = ci.memberIndex.find(std::string(name));
+    if (hint < ci.memberNames.size() && ci.memberNames[hint] == name) return &o.values[hint];
+    auto it = ci.memberIndex.find(name);
     return it == ci.memberIndex.end() ? nullptr : &o.values[it->second];
   }
 
  private:
   std::unordered_set<int32_t> m_reportedUnknown;
+  // Per class of the graph, the last name DerefClass found it to be.
+  struct Matched {
+    std::string name;
+    bool gameLibrary = false;
+  };
+  std::vector<Matched> m_matched;
 };
 
 template <class M> void ReadValue(Decoder& d, const nrbf::Value& v, M& out, std::string_view member);
@@ -542,8 +632,9 @@ template <Record T> void ReadRecordBody(Decoder& d, const nrbf::Object& o, T& ou
 struct ReadVisitor {
   Decoder* d;
   const nrbf::Object* o;
+  size_t next = 0;
   template <class M> void operator()(const char* name, M& m) {
-    if (const nrbf::Value* v = d->Member(*o, name)) ReadValue(*d, *v, m, name);
+    if (const nrbf::Value* v = d->Member(*o, name, next++)) ReadValue(*d, *v, m, name);
   }
 };
 
@@ -577,12 +668,13 @@ template <Record T> void ReadShared(Decoder& d, const nrbf::Value& v, std::share
     out.reset();
     return;
   }
-  if (auto it = d.shared.find(o->id); it != d.shared.end()) {
-    out = std::static_pointer_cast<T>(it->second);
+  std::shared_ptr<void>& known = d.shared[static_cast<size_t>(o - d.graph.objects.data())];
+  if (known) {
+    out = std::static_pointer_cast<T>(known);
     return;
   }
   out = MakeSharedForLoading<T>();
-  d.shared.emplace(o->id, out);
+  known = out;
   if (++d.depth > Decoder::kMaxDepth) Decoder::Fail(member, "nests records too deeply");
   ReadRecordBody(d, *o, *out);
   --d.depth;
@@ -609,11 +701,8 @@ template <class E, class C> void ReadArray(Decoder& d, const nrbf::Object* a, C&
 }
 
 template <class E, class C> void ReadList(Decoder& d, const nrbf::Value& v, C& out, std::string_view member) {
-  std::string name;
-  if constexpr (IsShared<E>::value) name = ListName<typename IsShared<E>::Element>();
-  else name = ListName<E>();
   out.clear();
-  const nrbf::Object* list = d.DerefClass(v, member, name, false);
+  const nrbf::Object* list = d.DerefClass(v, member, ListNameOf<E>(), false);
   if (!list) return;
   const nrbf::Value* items = d.Member(*list, "_items");
   const nrbf::Value* size = d.Member(*list, "_size");
@@ -635,7 +724,7 @@ template <class M> void ReadMap(Decoder& d, const nrbf::Value& v, M& out, std::s
   const nrbf::Object* a = d.Deref(*pairs, member);
   if (!a) return;
   if (a->kind != nrbf::Object::Kind::ObjectArray) Decoder::Fail(member, "has key-value pairs that are not an array");
-  const std::string pairName = PairName<V>();
+  const std::string& pairName = PairName<V>();
   for (const auto& pv : a->values) {
     const nrbf::Object* pair = d.DerefClass(pv, member, pairName, false);
     if (!pair) Decoder::Fail(member, "has a null key-value pair");
@@ -776,10 +865,13 @@ class SaveFormat {
   // is wrong, the data is damaged or a class is unknown.
   template <detail::Record T>
   static T DecodeRecord(std::span<const uint8_t> bytes, bool encrypt, std::span<const uint8_t> key = {}) {
-    std::vector<uint8_t> plain = detail::Unseal(bytes, encrypt, key);
+    // A plain stream is parsed where it lies.
+    std::vector<uint8_t> plain;
+    if (encrypt) plain = detail::Unseal(bytes, encrypt, key);
+    const std::span<const uint8_t> stream = encrypt ? std::span<const uint8_t>(plain) : bytes;
     const nrbf::Binding binding = encrypt ? nrbf::Binding::Strict : nrbf::Binding::ByClassName;
     try {
-      nrbf::Graph g = nrbf::ParseGraph(plain, detail::AllowedFor<T>(binding), binding);
+      nrbf::Graph g = nrbf::ParseGraph(stream, detail::AllowedFor<T>(binding), binding);
       detail::Decoder d(g);
       const nrbf::Object& root = detail::RootOf(d, T::kNrbfName);
       T out = detail::MakeForLoading<T>();
