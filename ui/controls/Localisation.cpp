@@ -8,6 +8,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Prefs.h"
 #include "engine/services/TermTables.h"
 #include "foundation/privacy/Widgets.h"
 #include "foundation/runtime/LocalisationBridge.h"
@@ -36,14 +37,26 @@ void cLocalisationTerms::Awake() {
     if (error.empty() && tables.LoadTableJson(text.str(), error)) continue;
     eng::Log::Error("Term table " + path + ": " + error + "; its language is left out");
   }
-  if (!m_DefaultLanguage.empty() && !tables.SetCurrentLanguage(m_DefaultLanguage) && !tables.Languages().empty())
+  // A saved choice whose table has gone (a build without that language) falls
+  // back to the default and stays saved, so a later build with it returns to it.
+  const std::string saved = eng::Prefs::GetString(kLanguagePrefsKey);
+  const bool restored = !saved.empty() && tables.SetCurrentLanguage(saved);
+  if (!saved.empty() && !restored)
+    eng::Log::Warning("No term table for the saved language \"" + eng::Log::Escape(saved) + "\"; using \"" +
+                      m_DefaultLanguage + "\"");
+  if (!restored && !m_DefaultLanguage.empty() && !tables.SetCurrentLanguage(m_DefaultLanguage) &&
+      !tables.Languages().empty())
     eng::Log::Warning("No term table for the default language \"" + m_DefaultLanguage + "\"");
 
   LocalisationBridge& bridge = LocalisationBridge::Get();
   bridge.currentLanguageCode = [] { return eng::TermTables::Get().CurrentLanguage(); };
   bridge.setCurrentLanguageCode = [](const std::string& code) {
-    if (!eng::TermTables::Get().SetCurrentLanguage(code))
+    if (!eng::TermTables::Get().SetCurrentLanguage(code)) {
       eng::Log::Warning("No term table for the language \"" + code + "\"");
+      return;
+    }
+    eng::Prefs::SetString(kLanguagePrefsKey, code);
+    eng::Prefs::SaveInBackground();
   };
   bridge.enabledLanguageCodes = [] { return eng::TermTables::Get().Languages(); };
   bridge.translate = [](std::string_view term) { return eng::TermTables::Get().Translate(term); };
