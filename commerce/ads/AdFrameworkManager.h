@@ -33,7 +33,8 @@ class AdFrameworkManager : public eng::Component {
   // Raised with whether the advert now showing has audio. The event lives with
   // the advertising boundary so that the rooms below this one can hear it.
   static inline eng::Event<bool>& AdvertsHaveAudio = Ventrix::AdFramework::AdvertEvents::AdvertsHaveAudio;
-  static inline eng::Event<bool, bool, int> BannerAdvertOpened;  // showing, top, height [Unit: px]
+  static inline eng::Event<bool, bool, int>& BannerAdvertOpened =  // showing, top, height [Unit: px]
+      Ventrix::AdFramework::AdvertEvents::BannerAdvertOpened;
   static inline eng::Event<const std::string&, int> RewardReceived;  // currency, amount
 
   // "May an advert show now?"; unset: the app state machine's answer (yes

@@ -149,6 +149,7 @@ class cUIManager : public eng::Component, public IUIManagerSelectableRegistry {
   eng::Ref<cUIManager> m_Self;  // copied by other threads to post safe-area changes
   std::thread::id m_MainThread;
   eng::EventToken m_SafeAreaToken = 0;
+  eng::EventToken m_BannerToken = 0;
   bool m_CameraWidened = false;
   bool m_WarnedZeroHeight = false;
   std::vector<InterfaceRef<IUIManagerSelectable>> m_CancelScratch;

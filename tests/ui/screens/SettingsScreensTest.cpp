@@ -39,6 +39,9 @@ TEST(SettingsScreen, TheQualityChoiceIsRoundedHalfToEvenAndAppliedOnlyOnLeaving)
   ASSERT_NE(screen, nullptr);
   cSlider* slider = screen->m_QualitySlider.Get();
   ASSERT_NE(slider, nullptr);
+  const cPage* page = rig.manager->TryGetPage(ePage::SETTINGS_SCREEN);
+  EXPECT_EQ(page->TryGetSlider(cSlider::eSlider::GRAPHICS_QUALITY), slider) << "the page lists it by id";
+  EXPECT_EQ(page->TryGetSlider(cSlider::eSlider::NOT_SET), nullptr);
   EXPECT_EQ(slider->Value(), 2.0f) << "the slider shows the quality in force";
 
   struct Case { float moved; eQuality applied; };
