@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "devtools/DevTools.h"
+#include "devtools/console/EarlyLogRing.h"
 #include "app/Bot.h"
 #include "app/Rendering.h"
 
@@ -79,9 +80,12 @@ App::~App() {
   UninstallRendering();
   eng::AudioDevice::Close();
   Main::Reset();
+  devtools::EarlyLogRing::Stop();
 }
 
 bool App::Setup() {
+  // Kept for the log console, which the main scene brings only after loading.
+  devtools::EarlyLogRing::Start();
   eng::LogLevel level;
   if (!eng::ParseLogLevel(m_options.logLevel, level)) {
     eng::Log::Error("Unknown log level " + m_options.logLevel);

@@ -66,11 +66,25 @@ cButton* TappableButton(eButton id) {
   return nullptr;
 }
 
+// Whether the object is named `path`'s last part and its parents the parts before
+// it ("Line 0/Text": the "Text" under "Line 0"), for names that repeat.
+bool MatchesPath(const eng::GameObject& go, std::string_view path) {
+  const eng::Transform* t = &go.GetTransform();
+  while (true) {
+    const size_t slash = path.rfind('/');
+    const std::string_view part = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    if (!t || t->GetGameObject().Name() != part) return false;
+    if (slash == std::string_view::npos) return true;
+    path = path.substr(0, slash);
+    t = t->Parent();
+  }
+}
+
 eng::RectTransform* VisibleObject(const std::string& name) {
   eng::World* world = eng::World::CurrentOrNull();
   if (!world || AnyPageTransitioning()) return nullptr;
   for (eng::RectTransform* rt : world->FindObjectsOfType<eng::RectTransform>())
-    if (rt->GetGameObject().Name() == name && rt->GetGameObject().ActiveInHierarchy()) return rt;
+    if (rt->GetGameObject().ActiveInHierarchy() && MatchesPath(rt->GetGameObject(), name)) return rt;
   return nullptr;
 }
 
