@@ -46,3 +46,12 @@ run_bot_script(${SCRIPTS}/devtools_console_early.json rc json err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the console's first row is not the app's first log line (${rc})\n${err}")
 endif()
+
+# The advert page's rows are the game's named locations, and its last reason of
+# each side is the front's report of the last request: the title's idle
+# interstitial (blocked: too few runs yet) and the looks page's video (no SDK).
+set(WORK ${WORK}/../adverts)
+run_bot_script(${SCRIPTS}/devtools_advert_reports.json rc json err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the advert page does not show the named locations or the last requests (${rc})\n${err}")
+endif()
