@@ -146,6 +146,8 @@ std::optional<std::string> cBot::ParseScript(const nlohmann::json& script, std::
       step.numbers.push_back(v.get<float>());
     } else if (step.kind == "play_level") {
       if (v != true) return where + ": play_level takes true";
+    } else if (step.kind == "submit") {
+      if (v != true) return where + ": submit takes true";
     } else {
       return where + ": unknown step " + step.kind;
     }
@@ -341,6 +343,9 @@ void cBot::RunScript() {
       const float t = static_cast<float>(seconds > 0.0 ? elapsed / seconds : 1.0);
       eng::Input::InjectTouchMove(kTapFinger, a + (b - a) * t);
     }
+  } else if (step.kind == "submit") {
+    eng::Input::InjectSubmit();  // what Enter or Space feed in a window
+    done = true;
   } else if (step.kind == "wait") {
     done = elapsed >= step.numbers[0];
   } else if (step.kind == "play_level") {

@@ -12,8 +12,14 @@
 #include "engine/services/TermTables.h"
 #include "foundation/privacy/Widgets.h"
 #include "foundation/runtime/LocalisationBridge.h"
+#include "ui/buttons/ButtonActions.h"
+#include "ui/controls/Toggle.h"
 
 using Ventrix::Base::Runtime::LocalisationBridge;
+
+namespace {
+constexpr int kLanguageClickSound = 0;  // cAudioManager::eSound BUTTON_PRESS, as the buttons click
+}  // namespace
 
 ENG_COMPONENT(cLocalisationTerms);
 ENG_COMPONENT(cLocalisedLabel);
@@ -61,13 +67,23 @@ void cLocalisationTerms::Awake() {
   bridge.enabledLanguageCodes = [] { return eng::TermTables::Get().Languages(); };
   bridge.translate = [](std::string_view term) { return eng::TermTables::Get().Translate(term); };
   cChangeLanguageButton::s_ConnectClick = [](cChangeLanguageButton& language) {
+    eng::Ref<cChangeLanguageButton> target(&language);
+    // A language row of toggles in a group: the one switched on picks its language.
+    if (cToggle* toggle = language.GetGameObject().GetComponent<cToggle>()) {
+      toggle->onValueChanged.Subscribe([target](bool on) {
+        cChangeLanguageButton* l = target.Get();
+        if (!on || !l || l->IsCurrentLanguage()) return;
+        l->ButtonPress();
+        if (IButtonSound* sound = cButtonActions::Sound()) sound->TryPlaySound(kLanguageClickSound);
+      });
+      return;
+    }
     std::vector<eng::Button*> buttons;
     language.GetGameObject().GetComponentsInChildren<eng::Button>(buttons, true);
     if (buttons.empty()) {
       eng::Log::Error("cChangeLanguageButton on " + language.GetGameObject().Name() + " has no button");
       return;
     }
-    eng::Ref<cChangeLanguageButton> target(&language);
     buttons.front()->onClick.Subscribe([target] {
       if (cChangeLanguageButton* l = target.Get()) l->ButtonPress();
     });
@@ -114,5 +130,9 @@ void cCurrentLanguageMark::OnDestroy() { eng::TermTables::Get().LanguageChanged(
 
 void cCurrentLanguageMark::Refresh() {
   const cChangeLanguageButton* language = GetComponent<cChangeLanguageButton>();
-  if (eng::GameObject* mark = m_Mark.Get()) mark->SetActive(language && language->IsCurrentLanguage());
+  const bool current = language && language->IsCurrentLanguage();
+  // A toggle shows the mark itself (its check-mark graphic); set quietly, as the
+  // language is already in force.
+  if (cToggle* toggle = GetComponent<cToggle>()) toggle->SetIsOnWithoutNotify(current);
+  else if (eng::GameObject* mark = m_Mark.Get()) mark->SetActive(current);
 }

@@ -12,7 +12,8 @@
 // designer's English text.
 //
 // cCurrentLanguageMark: on a language button, shows m_Mark while the button's
-// language is the current one.
+// language is the current one; on a language toggle (the settings page's row, a
+// toggle group), switches the toggle on quietly instead.
 
 #include <string>
 #include <string_view>
