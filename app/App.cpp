@@ -2,6 +2,7 @@
 
 #include "devtools/DevTools.h"
 #include "devtools/console/EarlyLogRing.h"
+#include "devtools/tools/PageTemplateTools.h"
 #include "app/Bot.h"
 #include "app/Rendering.h"
 
@@ -172,6 +173,13 @@ bool App::Setup() {
     if (previous) previous(status, name);
   };
   return true;
+}
+
+int RunTool(const Options& options) {
+  eng::LogLevel level;
+  if (eng::ParseLogLevel(options.logLevel, level)) eng::Log::SetStderrLevel(level);
+  eng::Assets::SetRoot(FindAssets(options.assetsDir));
+  return devtools::tools::RunTool(options.tool);
 }
 
 int App::Run() {

@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
     std::fputs(app::UsageText(), stdout);
     return 0;
   }
+  if (!options.tool.empty()) return app::RunTool(options);
   app::App game(std::move(options));
   return game.Run();
 }

@@ -28,6 +28,8 @@ const char* UsageText() {
   --debug-bar WINDOW  open the developer bar on FPS_Graph, Console or History (F1 toggles it)
   --log-level L       debug, info, warning, error or off (default info)
   --scene NAME        start in the scene assets/scenes/NAME.json (ExampleList, Keyboard, LevelMap)
+  --tool NAME         rewrite the main scene's page templates with a developer command
+                      (DisableAllNonEssencialRaycastTargetsSmart), then exit
   --help              this text
 A headless run prints one line "SUMMARY {json}" at exit.
 )";
@@ -73,7 +75,10 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& o) {
       o.botScript = v;
       o.bot = true;
     }
-    else if (a == "--scene") {
+    else if (a == "--tool") {
+      if (!value(v) || v.empty()) return "--tool needs a tool name";
+      o.tool = v;
+    } else if (a == "--scene") {
       // A scene name, never a path: letters, digits and underscores only.
       if (!value(v) || v.empty() || v.size() > 64 ||
           !std::all_of(v.begin(), v.end(), [](unsigned char ch) { return std::isalnum(ch) || ch == '_'; }))

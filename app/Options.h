@@ -25,6 +25,7 @@ struct Options {
   std::string debugBar;         // open the developer bar on this window at start (empty: closed)
   std::string logLevel = "info";
   std::string scene;            // start in assets/scenes/<scene>.json (an example scene) instead
+  std::string tool;             // run this developer command over the page templates, then exit
   bool help = false;
 };
 
