@@ -1,6 +1,7 @@
 # The chosen language survives a restart. Two runs on one data folder, reaching
 # the settings page by taps: the first picks Deutsch (the page's title turns
-# German at once), the second finds the title German without picking anything;
+# German at once; Enter on the language row keeps it, as the row is a group that
+# always has one language on), the second finds the title German without picking anything;
 # a saved language with no term table starts in English with a warning.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -18,7 +19,8 @@ set(to_settings [=[
   {"tap": "SETTINGS_SCREEN_ENTER"}, {"expect_page": "SETTINGS_SCREEN"}, {"wait": 0.5}]=])
 
 file(WRITE ${WORK}/pick.json "[${to_settings},
-  {\"expect_text\": [\"Title\", \"Settings\"]}, {\"tap_object\": \"DE\"}, {\"expect_text\": [\"Title\", \"Einstellungen\"]}]")
+  {\"expect_text\": [\"Title\", \"Settings\"]}, {\"tap_object\": \"DE\"}, {\"expect_text\": [\"Title\", \"Einstellungen\"]},
+  {\"submit\": true}, {\"wait\": 0.2}, {\"expect_text\": [\"Title\", \"Einstellungen\"]}]")
 run_script(${WORK}/pick.json rc err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "picking Deutsch failed with ${rc}\n${err}")
