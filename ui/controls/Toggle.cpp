@@ -19,7 +19,9 @@ void cToggle::OnEnable() {
   hasPointerDown = false;
   SetToggleGroup(m_Group.Get(), false);
   PlayEffect(true);
-  m_Animator = GetGameObject().GetComponentInParent<eng::Animator>();
+  // Only an animator of its own: a page's animator moving the page around it
+  // writes nothing of the toggle's, and would fight the check mark's own fade.
+  m_Animator = GetComponent<eng::Animator>();
   if (eng::Animator* a = m_Animator.Get())
     m_AppliedToken = a->ValuesApplied.Subscribe([this] { OnDidApplyAnimationProperties(); });
 }

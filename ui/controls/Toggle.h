@@ -80,7 +80,7 @@ class cToggle : public eng::Selectable,
   }
 
  private:
-  eng::Ref<eng::Animator> m_Animator;  // the nearest animator at or above the toggle
+  eng::Ref<eng::Animator> m_Animator;  // an animator on the toggle's own object
   eng::EventToken m_AppliedToken = 0;
 };
 
