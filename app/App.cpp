@@ -1,6 +1,8 @@
 #include "app/App.h"
 
 #include "devtools/DevTools.h"
+#include "devtools/console/EarlyLogRing.h"
+#include "devtools/tools/PageTemplateTools.h"
 #include "app/Bot.h"
 #include "app/Rendering.h"
 
@@ -86,9 +88,12 @@ App::~App() {
   UninstallRendering();
   eng::AudioDevice::Close();
   Main::Reset();
+  devtools::EarlyLogRing::Stop();
 }
 
 bool App::Setup() {
+  // Kept for the log console, which the main scene brings only after loading.
+  devtools::EarlyLogRing::Start();
   eng::LogLevel level;
   if (!eng::ParseLogLevel(m_options.logLevel, level)) {
     eng::Log::Error("Unknown log level " + m_options.logLevel);
@@ -195,6 +200,13 @@ bool App::Setup() {
     if (previous) previous(status, name);
   };
   return true;
+}
+
+int RunTool(const Options& options) {
+  eng::LogLevel level;
+  if (eng::ParseLogLevel(options.logLevel, level)) eng::Log::SetStderrLevel(level);
+  eng::Assets::SetRoot(FindAssets(options.assetsDir));
+  return devtools::tools::RunTool(options.tool);
 }
 
 int App::Run() {

@@ -44,4 +44,8 @@ class App {
   long m_cpuMsMaxFrame = -1;
 };
 
+// `--tool NAME`: a developer command over the assets folder's page templates
+// (devtools/tools/PageTemplateTools.h); its exit code.
+int RunTool(const Options& options);
+
 }  // namespace app

@@ -85,11 +85,25 @@ cButton* TappableButton(eButton id) {
   return nullptr;
 }
 
+// Whether the object is named `path`'s last part and its parents the parts before
+// it ("Line 0/Text": the "Text" under "Line 0"), for names that repeat.
+bool MatchesPath(const eng::GameObject& go, std::string_view path) {
+  const eng::Transform* t = &go.GetTransform();
+  while (true) {
+    const size_t slash = path.rfind('/');
+    const std::string_view part = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    if (!t || t->GetGameObject().Name() != part) return false;
+    if (slash == std::string_view::npos) return true;
+    path = path.substr(0, slash);
+    t = t->Parent();
+  }
+}
+
 eng::RectTransform* VisibleObject(const std::string& name) {
   eng::World* world = eng::World::CurrentOrNull();
   if (!world || AnyPageTransitioning()) return nullptr;
   for (eng::RectTransform* rt : world->FindObjectsOfType<eng::RectTransform>())
-    if (rt->GetGameObject().Name() == name && rt->GetGameObject().ActiveInHierarchy()) return rt;
+    if (rt->GetGameObject().ActiveInHierarchy() && MatchesPath(rt->GetGameObject(), name)) return rt;
   return nullptr;
 }
 
@@ -273,6 +287,8 @@ std::optional<std::string> cBot::ParseScript(const nlohmann::json& script, std::
           !file.ends_with(".png"))
         return where + ": needs a file name ending in .png (no folder)";
       step.name = file;
+    } else if (step.kind == "submit") {
+      if (v != true) return where + ": submit takes true";
     } else {
       return where + ": unknown step " + Quoted(step.kind);
     }
@@ -478,6 +494,9 @@ void cBot::RunScript() {
     } else if (!patient) {
       Fail(fmt::format("the pages did not settle; visible pages: {}", SeenPages()));
     }
+  } else if (step.kind == "submit") {
+    eng::Input::InjectSubmit();  // what Enter or Space feed in a window
+    done = true;
   } else if (step.kind == "wait") {
     done = elapsed >= step.numbers[0];
   } else if (step.kind == "away") {

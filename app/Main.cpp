@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
     std::puts(Ventrix::Base::Helpers::BuildAttributes::ToJson().dump(2).c_str());
     return 0;
   }
+  if (!options.tool.empty()) return app::RunTool(options);
   app::App game(std::move(options));
   return game.Run();
 }

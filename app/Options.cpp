@@ -31,6 +31,8 @@ const char* UsageText() {
   --version           the version of crowdgame
   --build-attributes  print the build-time declarations (platform needs, store
                       screenshot sizes) as JSON, then exit
+  --tool NAME         rewrite the main scene's page templates with a developer command
+                      (DisableAllNonEssencialRaycastTargetsSmart), then exit
   --help              this text
 A headless run prints one line "SUMMARY {json}" at exit.
 )";
@@ -76,7 +78,10 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& o) {
       o.botScript = v;
       o.bot = true;
     }
-    else if (a == "--scene") {
+    else if (a == "--tool") {
+      if (!value(v) || v.empty()) return "--tool needs a tool name";
+      o.tool = v;
+    } else if (a == "--scene") {
       // A scene name, never a path: letters, digits and underscores only.
       if (!value(v) || v.empty() || v.size() > 64 ||
           !std::all_of(v.begin(), v.end(), [](unsigned char ch) { return std::isalnum(ch) || ch == '_'; }))

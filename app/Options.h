@@ -28,6 +28,7 @@ struct Options {
   std::string logLevel = "info";
   std::string scene;            // start in assets/scenes/<scene>.json (an example scene) instead
   bool buildAttributes = false;  // print the build-time declarations as JSON and exit
+  std::string tool;             // run this developer command over the page templates, then exit
   bool help = false;
   bool version = false;
 };

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 
+#include "commerce/ads/AdFrameworkManager.h"
 #include "devtools/adverts/AdDiagnostics.h"
 #include "devtools/adverts/AdFrameworkQueries.h"
 #include "devtools/menu/DebugMenu.h"
@@ -69,6 +70,15 @@ void Install() {
     if (cDebugAdLocationScreen* screen = Main::AdLocationsScreen.Get()) screen->Toggle();
     else eng::Log::Warning("Consider adding the AdLocationScreen to the UIManager");
   });
+  // The location page's last request of each side, as the front reports them.
+  static eng::EventToken s_reports = 0;
+  if (s_reports == 0)
+    s_reports = AdFrameworkManager::AdvertReported.Subscribe([](const AdFrameworkManager::sAdvertReport& r) {
+      cDebugAdLocationScreen* screen = Main::AdLocationsScreen.Get();
+      if (!screen) return;
+      if (r.m_Interstitial) r.m_Shown ? screen->OnShowInterstitial(r.m_Location) : screen->FailedInterstitlial(r.m_Reason);
+      else r.m_Shown ? screen->OnShowVideo(r.m_Location) : screen->FailedVideo(r.m_Reason);
+    });
   cButtonActions::SetPressObserver([](cButton* button) {
     cUserHistoryManager* history = Main::UserHistoryManager.Get();
     if (!history || !button) return;

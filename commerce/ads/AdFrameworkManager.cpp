@@ -1,4 +1,5 @@
 #include "commerce/ads/AdFrameworkManager.h"
+#include "commerce/ads/VideoAdsManager.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -142,25 +143,44 @@ void AdFrameworkManager::BlockInputForAdvert() {
 
 // ---------------------------------------------------------------- interstitials
 
+std::vector<std::string> AdFrameworkManager::NamedLocations(bool interstitial) {
+  return interstitial ? cGameManager::InterstitialLocations() : cVideoAdsManager::Locations();
+}
+
+void AdFrameworkManager::Report(bool interstitial, const std::string& location, bool shown, std::string reason) const {
+  if (!shown && reason.empty()) {
+    // The native side refused: its own test says why.
+    std::optional<std::string> message;
+    if (interstitial) TestCanShowInterstitial(location, message);
+    else TestCanShowRewardedVideo(location, message);
+    reason = message && !message->empty() ? *message : "refused";
+  }
+  AdvertReported.Raise(sAdvertReport{interstitial, location, shown, std::move(reason)});
+}
+
 bool AdFrameworkManager::ShowInterstitial(const std::string& location, std::function<void()> onComplete) {
   const cGameManager* game = Main::GameManager.Get();
   const bool allowed = ShouldShowAdverts ? ShouldShowAdverts() : (!game || game->ShouldShowAdverts());
   if (!allowed) {
     eng::Log::Info("AdFramework - Show Interstitial failed - interstitials currently blocked");
+    Report(true, location, false, "interstitials currently blocked");
     if (onComplete) onComplete();
     return false;
   }
   // The advert in progress keeps its completion: its caller is still waiting.
   if (m_OnInterstitialComplete) {
     eng::Log::Warning("AdFramework - Show Interstitial refused - an interstitial is still in progress");
+    Report(true, location, false, "an interstitial is still in progress");
     if (onComplete) onComplete();
     return false;
   }
   m_OnInterstitialComplete = std::move(onComplete);
   if (Native::ShowInterstitial(location)) {
     BlockInputForAdvert();
+    Report(true, location, true, {});
     return true;
   }
+  Report(true, location, false, {});
   eng::Log::Info(fmt::format("Skip location for {} = {}", location, Native::GetInterstitialSkipCount(location)));
   eng::Log::Info(fmt::format("Interstitial block time = {}", Native::GetInterstitialBlockTime()));
   // Cleared before the call: a completion that asks for the next advert must
@@ -185,6 +205,7 @@ void AdFrameworkManager::Update() {
 bool AdFrameworkManager::ShowRewardedVideo(const std::string& location, const std::string& currency,
                                            std::function<void(bool)> onComplete) {
   if (Native::IsActive() || m_FallbackActive || m_OnRewardedVideoComplete) {
+    Report(false, location, false, "an advert is still in progress");
     if (onComplete) onComplete(false);
     return false;
   }
@@ -193,9 +214,14 @@ bool AdFrameworkManager::ShowRewardedVideo(const std::string& location, const st
   m_RewardValue = 0;
   if (Native::ShowRewardedVideo(location, currency)) {
     BlockInputForAdvert();
+    Report(false, location, true, {});
     return true;
   }
-  if (AttemptFallback(location, currency)) return true;
+  if (AttemptFallback(location, currency)) {
+    Report(false, location, true, {});
+    return true;
+  }
+  Report(false, location, false, {});
   std::function<void(bool)> complete = std::move(m_OnRewardedVideoComplete);
   m_OnRewardedVideoComplete = nullptr;
   if (complete) complete(false);

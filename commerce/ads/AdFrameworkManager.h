@@ -35,8 +35,21 @@ class AdFrameworkManager : public eng::Component {
   // Raised with whether the advert now showing has audio. The event lives with
   // the advertising boundary so that the rooms below this one can hear it.
   static inline eng::Event<bool>& AdvertsHaveAudio = Ventrix::AdFramework::AdvertEvents::AdvertsHaveAudio;
-  static inline eng::Event<bool, bool, int> BannerAdvertOpened;  // showing, top, height [Unit: px]
+  static inline eng::Event<bool, bool, int>& BannerAdvertOpened =  // showing, top, height [Unit: px]
+      Ventrix::AdFramework::AdvertEvents::BannerAdvertOpened;
   static inline eng::Event<const std::string&, int> RewardReceived;  // currency, amount
+  // Every request's outcome: shown (the fallback page counts) or refused, with
+  // the reason (the native test's message, or why the front refused).
+  struct sAdvertReport {
+    bool m_Interstitial = true;
+    std::string m_Location;
+    bool m_Shown = false;
+    std::string m_Reason;
+  };
+  static inline eng::Event<const sAdvertReport&> AdvertReported;
+  // The locations the game asks adverts for: the app state machine's
+  // interstitials, the rewarded videos' table.
+  static std::vector<std::string> NamedLocations(bool interstitial);
 
   // "May an advert show now?"; unset: the app state machine's answer (yes
   // without one).
@@ -132,4 +145,5 @@ class AdFrameworkManager : public eng::Component {
 
   void SetupReward(const std::string& currency, int amount, int error);
   void BlockInputForAdvert();
+  void Report(bool interstitial, const std::string& location, bool shown, std::string reason) const;
 };

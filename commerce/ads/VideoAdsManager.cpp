@@ -1,5 +1,7 @@
 #include "commerce/ads/VideoAdsManager.h"
 
+#include <algorithm>
+
 #include "commerce/ads/AdFrameworkManager.h"
 #include "commerce/ads/NoAdScreen.h"
 #include "commerce/analytics/AnalyticsManager.h"
@@ -41,6 +43,13 @@ const std::array<cVideoAdsManager::sAdsData, 9>& cVideoAdsManager::AdsData() {
       sAdsData{"Continue", "Test"},
   };
   return table;
+}
+
+std::vector<std::string> cVideoAdsManager::Locations() {
+  std::vector<std::string> out;
+  for (const sAdsData& d : AdsData())
+    if (!d.m_Location.empty() && std::find(out.begin(), out.end(), d.m_Location) == out.end()) out.push_back(d.m_Location);
+  return out;
 }
 
 const std::string& cVideoAdsManager::GetLocation(eAdType type) {

@@ -31,6 +31,8 @@ class cVideoAdsManager : public eng::Component {
     std::string m_Currency;
   };
   static const std::array<sAdsData, 9>& AdsData();
+  // The table's locations, each once, in table order (the advert page lists them).
+  static std::vector<std::string> Locations();
 
   using eState = cGameManager::eState;
 

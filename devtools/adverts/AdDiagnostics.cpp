@@ -78,7 +78,7 @@ void cDebugAdLocationItem::Update() {
   CheckRules(m_ReasonText, success);
 }
 
-void cDebugAdLocationScreen::Awake() { Main::AdLocationsScreen = eng::Ref<cDebugAdLocationScreen>(this); }
+void cDebugAdLocationScreen::OnAwake() { Main::AdLocationsScreen = eng::Ref<cDebugAdLocationScreen>(this); }
 
 void cDebugAdLocationScreen::OnDestroy() {
   if (Main::AdLocationsScreen.Get() == this) Main::AdLocationsScreen = {};

@@ -8,10 +8,12 @@
 // without one the read-outs stay empty.
 
 #include <string>
+#include <vector>
 
 #include <glm/vec4.hpp>
 
 #include "engine/core/Component.h"
+#include "ui/pages/IAwake.h"
 
 class IAdPacingQueries {
  public:
@@ -31,6 +33,8 @@ class IAdPacingQueries {
   virtual bool GetBannerPaymentBlock() = 0;
   virtual bool TestCanShowInterstitial(const std::string& location, std::string& reason) = 0;
   virtual bool TestCanShowRewardedVideo(const std::string& location, std::string& reason) = 0;
+  // The locations the game names, one row each on the location page.
+  virtual std::vector<std::string> NamedLocations(bool /*interstitial*/) { return {}; }
 };
 
 void SetAdQueries(IAdPacingQueries* queries);
@@ -90,7 +94,9 @@ class cDebugAdLocationItem {
   static void CheckRules(cDebugLabelText& label, bool success) { label.colour = success ? kDebugGreen : kDebugRed; }
 };
 
-class cDebugAdLocationScreen : public eng::Component {
+// Wakes with its page's set-up (IAwake), while the page is still hidden, so the
+// reports of requests made before the page was first opened reach it.
+class cDebugAdLocationScreen : public eng::Component, public IAwake {
  public:
   cDebugLabelText m_PanelTitle{"---Interstitials---"}, m_ButtonText{"Videos"};
   cDebugFPSScreenItem m_LastLocation, m_LastReason;
@@ -99,7 +105,8 @@ class cDebugAdLocationScreen : public eng::Component {
   std::string m_LastInterstitialLocation, m_LastInterstitialReason, m_LastVideoLocation, m_LastVideoReason;
   bool m_bShowingInterstitials = true;
 
-  void Awake() override;
+  void OnAwake() override;
+  void Awake() override { OnAwake(); }
   void OnDestroy() override;
   void Toggle();
   void OnShowInterstitial(const std::string& location);

@@ -71,3 +71,7 @@ bool cAdFrameworkPacingQueries::TestCanShowInterstitial(const std::string& l, st
 bool cAdFrameworkPacingQueries::TestCanShowRewardedVideo(const std::string& l, std::string& reason) {
   return Reason(&AdFrameworkManager::TestCanShowRewardedVideo, l, reason);
 }
+
+std::vector<std::string> cAdFrameworkPacingQueries::NamedLocations(bool interstitial) {
+  return AdFrameworkManager::NamedLocations(interstitial);
+}

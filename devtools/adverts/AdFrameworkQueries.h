@@ -23,4 +23,5 @@ class cAdFrameworkPacingQueries final : public IAdPacingQueries {
   // leaves it empty.
   bool TestCanShowInterstitial(const std::string& location, std::string& reason) override;
   bool TestCanShowRewardedVideo(const std::string& location, std::string& reason) override;
+  std::vector<std::string> NamedLocations(bool interstitial) override;
 };

@@ -33,6 +33,11 @@ std::string RowsText(std::vector<cDebugAdLocationItem>& rows) {
 
 void cDebugAdvertsPage::Awake() {
   if (!m_Labels[TITLE].Get()) Build();
+  if (IAdPacingQueries* q = AdQueries(); q && m_InterstitialRows.empty() && m_VideoRows.empty()) {
+    for (bool interstitial : {true, false})
+      for (const std::string& location : q->NamedLocations(interstitial))
+        (interstitial ? m_InterstitialRows : m_VideoRows).emplace_back().Setup(location, interstitial);
+  }
 }
 
 void cDebugAdvertsPage::Build() {

@@ -15,7 +15,8 @@ class cButton;
 
 class cDebugAdvertsPage : public eng::Component {
  public:
-  // Rows of each side (none in this build: nothing names the locations).
+  // Rows of each side: one per location the game names, set up when the page
+  // is built.
   std::vector<cDebugAdLocationItem> m_InterstitialRows, m_VideoRows;
 
   void Awake() override;

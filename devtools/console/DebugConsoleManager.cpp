@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "devtools/console/EarlyLogRing.h"
 #include "engine/core/Reflection.h"
 #include "foundation/Main.h"
 
@@ -34,7 +35,11 @@ void cDebugConsoleManager::EnableCapture(bool subscribe) {
   m_messageData.assign(i_MaxEntries, MessageData{});
   m_iDisplayList.assign(i_MaxEntries, 0);
   m_bDisabled = false;
-  if (subscribe && m_HookToken < 0)
+  if (!subscribe || m_HookToken >= 0 || m_TookEarlyLines) return;
+  // The lines logged before this console (the loading scene's) are the ring's.
+  m_TookEarlyLines =
+      devtools::EarlyLogRing::HandOver(this, [this](eng::LogLevel level, std::string_view line) { OnHook(level, line); });
+  if (!m_TookEarlyLines)
     m_HookToken = eng::Log::AddHook([this](eng::LogLevel level, std::string_view line) { OnHook(level, line); });
 }
 
@@ -64,6 +69,8 @@ void cDebugConsoleManager::Update() { DrainPending(); }
 void cDebugConsoleManager::OnDestroy() {
   if (m_HookToken >= 0) eng::Log::RemoveHook(m_HookToken);
   m_HookToken = -1;
+  if (m_TookEarlyLines) devtools::EarlyLogRing::Release(this);
+  m_TookEarlyLines = false;
   if (Main::DebugConsole.Get() == this) Main::DebugConsole = {};
 }
 

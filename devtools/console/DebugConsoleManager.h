@@ -4,8 +4,10 @@
 // the lines whose category is on.
 //
 // Capture is off unless m_bCaptureEnabled is set (the developer scene sets it):
-// then the ring holds i_MaxEntries lines and the log hook feeds HandleLog. Lines
-// logged on other threads wait in a queue for the main thread.
+// then the ring holds i_MaxEntries lines and the log hook feeds HandleLog. Where
+// the app keeps an early ring (devtools/console/EarlyLogRing.h) the console takes
+// its lines first, so it starts with the set-up's and the loading scene's lines.
+// Lines logged on other threads wait in a queue for the main thread.
 
 #include <map>
 #include <mutex>
@@ -103,6 +105,7 @@ class cDebugConsoleManager : public eng::Component {
   std::vector<int> m_CategoryOrder;  // ids in insertion order
   std::vector<int> m_DisabledCategories;
   int m_HookToken = -1;
+  bool m_TookEarlyLines = false;  // fed by the early ring instead of a hook of its own
   std::thread::id m_MainThread;
   bool m_bHandling = false;
 

@@ -1,5 +1,7 @@
 #include "devtools/pages/DebugPageKit.h"
 
+#include "ui/controls/ScrollBar.h"
+
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Graphic.h"
 #include "engine/canvas/Label.h"
@@ -9,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "ui/buttons/Button.h"
+#include "ui/controls/ScrollBar.h"
 #include "ui/controls/Shapes.h"
 #include "ui/screenfit/FitInSafeRegion.h"
 #include "ui/lists/ScrollFixedNodePooler.h"
@@ -79,7 +82,23 @@ sList MakeList(eng::Transform& parent, const std::string& name, glm::vec2 pos, g
   bg->SetRaycastTarget(true);  // drags anywhere in the view scroll it
   view->GetGameObject().AddComponent<eng::RectMask>();
   eng::RectTransform* content = Rect(*view, "Content", {0, 1}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 1.0f});
+  // A scroll bar at the right edge, over the rows: long lists (the console's 300
+  // lines) are crossed with one drag of its handle.
+  eng::RectTransform* track = Rect(*view, "ScrollBar", {1, 0}, {1, 1}, {-16, 0}, {28, -8});
+  auto* trackImage = track->GetGameObject().AddComponent<eng::UiImage>();
+  trackImage->SetColour(kScrollTrackColour);
+  eng::RectTransform* handle = Rect(*track, "Handle", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  auto* handleImage = handle->GetGameObject().AddComponent<eng::UiImage>();
+  handleImage->SetColour(kScrollHandleColour);
+  auto* bar = track->GetGameObject().AddComponent<cScrollBar>();
+  bar->SetDirection(eng::SliderDirection::BottomToTop);
+  bar->SetHandleRect(handle);
+  bar->SetTargetGraphic(handleImage);
   auto* scroll = view->GetGameObject().AddComponent<eng::ScrollRect>();
+  // The view listens to its bar from its enable on.
+  scroll->SetEnabled(false);
+  scroll->verticalScrollbar = bar;
+  scroll->SetEnabled(true);
   scroll->content = content;
   scroll->horizontal = false;
   scroll->movementType = eng::MovementType::Clamped;

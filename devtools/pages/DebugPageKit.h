@@ -28,6 +28,8 @@ namespace devtools::kit {
 inline constexpr glm::vec4 kPanelColour{0.08f, 0.11f, 0.2f, 1.0f};
 inline constexpr glm::vec4 kButtonColour{0.22f, 0.42f, 0.78f, 1.0f};
 inline constexpr glm::vec4 kListColour{0.04f, 0.06f, 0.12f, 1.0f};
+inline constexpr glm::vec4 kScrollTrackColour{0.16f, 0.19f, 0.27f, 1.0f};
+inline constexpr glm::vec4 kScrollHandleColour{0.55f, 0.75f, 1.0f, 1.0f};
 
 // A rectangle under parent; pos and size are anchored position and size delta.
 eng::RectTransform* Rect(eng::Transform& parent, const std::string& name, glm::vec2 anchorMin, glm::vec2 anchorMax,
@@ -46,8 +48,9 @@ struct sList {
   cScrollViewScroller* scroller = nullptr;
   cScrollFixedNodePooler* pooler = nullptr;
 };
-// A vertical pooled list in a masked view centred at pos; `row` is the row
-// template (switched off; the pooler clones it). It starts with no rows.
+// A vertical pooled list in a masked view centred at pos, with a scroll bar
+// (cScrollBar, "ScrollBar") at its right edge; `row` is the row template
+// (switched off; the pooler clones it). It starts with no rows.
 sList MakeList(eng::Transform& parent, const std::string& name, glm::vec2 pos, glm::vec2 size, cRepeatingElementBase& row);
 
 }  // namespace devtools::kit

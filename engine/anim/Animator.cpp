@@ -303,6 +303,7 @@ void Animator::Update(float deltaTime) {
   // Everything below may re-enter this animator (Play, SetTrigger, SetController,
   // disabling); the step's own state is final by now.
   const AnimatorStateInfo info = CurrentStateInfo();
+  ValuesApplied.Raise();
   for (const ClipEvent& e : events) {
     GetGameObject().SendMessage(e.function, e.argument, false);
     ClipEventRaised.Raise(e);

@@ -102,6 +102,9 @@ class Animator : public Component {
   using Component::Update;
 
   // ---- events (raised after the step's state is final; handlers may do anything)
+  // Raised after each step has written its values to the properties (before the
+  // step's other events), so a component can reconcile what the animation wrote.
+  Event<> ValuesApplied;
   Event<const AnimatorStateInfo&> RestingStateReached;
   Event<const AnimatorStateInfo&> StateEntered;
   Event<const ClipEvent&> ClipEventRaised;

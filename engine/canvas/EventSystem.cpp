@@ -18,10 +18,17 @@ void EventSystem::OnDisable() {
 void EventSystem::OnDestroy() { std::erase(g_systems, this); }
 
 void EventSystem::Update() {
-  if (!m_source) return;
-  m_scratch.clear();
-  m_source(m_scratch);
-  ProcessPointers(m_scratch);
+  if (m_source) {
+    m_scratch.clear();
+    m_source(m_scratch);
+    ProcessPointers(m_scratch);
+  }
+  if (m_submitSource && m_submitSource()) Submit();
+}
+
+bool EventSystem::Submit() {
+  GameObject* target = GetEventHandler<ISubmitHandler>(m_selected.Get());
+  return ExecuteEvent<ISubmitHandler>(target, [](ISubmitHandler& h) { h.OnSubmit(); });
 }
 
 void EventSystem::RaycastAll(glm::vec2 screen, std::vector<RaycastHit>& hits) const {

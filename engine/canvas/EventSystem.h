@@ -83,6 +83,7 @@ class IDragHandler { public: virtual ~IDragHandler() = default; virtual void OnD
 class IEndDragHandler { public: virtual ~IEndDragHandler() = default; virtual void OnEndDrag(PointerEventData&) = 0; };
 class ISelectHandler { public: virtual ~ISelectHandler() = default; virtual void OnSelect() = 0; };
 class IDeselectHandler { public: virtual ~IDeselectHandler() = default; virtual void OnDeselect() = 0; };
+class ISubmitHandler { public: virtual ~ISubmitHandler() = default; virtual void OnSubmit() = 0; };
 
 // The object (go or an ancestor) that takes events of interface I, or null.
 template <class I>
@@ -121,6 +122,12 @@ class EventSystem : public Component {
   using PointerSource = std::function<void(std::vector<PointerSample>&)>;
   // Called in Update to fetch the frame's pointers (the app binds the input room here).
   void SetPointerSource(PointerSource source) { m_source = std::move(source); }
+  // Asked in Update after the pointers: true when the submit key went down this
+  // frame (the app binds the input room here).
+  void SetSubmitSource(std::function<bool()> source) { m_submitSource = std::move(source); }
+  // Sends a submit to the selected object (or the ancestor that takes it); false
+  // when nothing is selected or nothing there takes submits.
+  bool Submit();
   // Handles one frame of pointers. Ignored while the system is disabled.
   void ProcessPointers(std::span<const PointerSample> samples);
   // Ends every press and drag as a cancel.
@@ -148,6 +155,7 @@ class EventSystem : public Component {
   void UpdateHover(PointerEventData& d, GameObject* target);
 
   PointerSource m_source;
+  std::function<bool()> m_submitSource;
   // Shared so that a handler that cancels everything mid-event leaves the data
   // being processed alive.
   std::vector<std::shared_ptr<PointerEventData>> m_pointers;

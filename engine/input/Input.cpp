@@ -21,6 +21,7 @@ struct State {
   std::vector<Finger> fingers;
   std::string text;
   bool back = false;
+  bool submit = false;
   bool focused = true;
   bool cancelAll = false;
 };
@@ -57,6 +58,7 @@ void Input::InjectTouchDown(int64_t source, glm::vec2 p) { Feed({InputEvent::Typ
 void Input::InjectTouchMove(int64_t source, glm::vec2 p) { Feed({InputEvent::Type::TouchMove, source, p, {}, true}); }
 void Input::InjectTouchUp(int64_t source, glm::vec2 p) { Feed({InputEvent::Type::TouchUp, source, p, {}, true}); }
 void Input::InjectBack() { Feed({InputEvent::Type::BackKey, 0, {}, {}, true}); }
+void Input::InjectSubmit() { Feed({InputEvent::Type::Submit, 0, {}, {}, true}); }
 void Input::InjectText(std::string_view utf8) { Feed({InputEvent::Type::Text, 0, {}, std::string(utf8), true}); }
 
 void Input::Reset() {
@@ -75,6 +77,7 @@ void Input::BeginFrame() {
   }
   s.text.clear();
   s.back = false;
+  s.submit = false;
 
   if (s.cancelAll) {
     s.cancelAll = false;
@@ -95,6 +98,7 @@ void Input::BeginFrame() {
   for (InputEvent& e : events) {
     if (!IsPointerEvent(e.type)) {
       if (e.type == T::BackKey) s.back = true;
+      else if (e.type == T::Submit) s.submit = true;
       else if (e.type == T::Text) { if (s.focused) s.text += e.text; }
       else if (e.type == T::Focus) s.focused = e.focused;
       continue;
@@ -151,6 +155,7 @@ const std::vector<Finger>& Input::Fingers() { return S().fingers; }
 const Finger* Input::GetFinger(int index) { return FingerAt(index); }
 int Input::TouchCount() { return static_cast<int>(S().fingers.size()); }
 bool Input::BackPressed() { return S().back; }
+bool Input::SubmitPressed() { return S().submit; }
 const std::string& Input::Text() { return S().text; }
 bool Input::HasFocus() { return S().focused; }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Input: fingers, the back key and typed text, fed by events and read per frame.
+// Input: fingers, the back key, the submit key and typed text, fed by events and
+// read per frame.
 //
 // The app owns SDL: it translates each SDL event (InputSdl.h does it) and calls
 // Input::Feed; the headless bot and tests call Feed (or the Inject* shorthands)
@@ -50,6 +51,7 @@ struct InputEvent {
     BackKey,                                     // Escape / Android back, pressed
     Text,                                        // typed UTF-8 text
     Focus,                                       // focused: the window gained (true) or lost focus
+    Submit,                                      // Enter / Space, pressed: submits the selected control
   };
   Type type = Type::TouchDown;
   int64_t source = 0;
@@ -68,6 +70,7 @@ class Input {
   static void InjectTouchMove(int64_t source, glm::vec2 position);
   static void InjectTouchUp(int64_t source, glm::vec2 position);
   static void InjectBack();
+  static void InjectSubmit();
   static void InjectText(std::string_view utf8);
 
   // Applies the events fed since the last frame. Called once per frame by the loop.
@@ -82,6 +85,7 @@ class Input {
   static const Finger* GetFinger(int index);
   static int TouchCount();                      // fingers listed this frame
   static bool BackPressed();                    // the back key went down this frame
+  static bool SubmitPressed();                  // Enter or Space went down this frame
   static const std::string& Text();             // text typed this frame (while focused)
   static bool HasFocus();
 

@@ -42,11 +42,14 @@ inline bool TranslateSdlEvent(const SDL_Event& ev, int windowW, int windowH, Inp
       out.type = T::MouseMove;
       out.position = {static_cast<float>(ev.motion.x), h - static_cast<float>(ev.motion.y)};
       return true;
-    case SDL_KEYDOWN:
-      if (ev.key.keysym.sym != SDLK_ESCAPE && ev.key.keysym.sym != SDLK_AC_BACK) return false;
+    case SDL_KEYDOWN: {
       if (ev.key.repeat) return false;
-      out.type = T::BackKey;
+      const SDL_Keycode k = ev.key.keysym.sym;
+      if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) out.type = T::BackKey;
+      else if (k == SDLK_RETURN || k == SDLK_KP_ENTER || k == SDLK_SPACE) out.type = T::Submit;
+      else return false;
       return true;
+    }
     case SDL_TEXTINPUT:
       out.type = T::Text;
       out.text = ev.text.text;

@@ -86,9 +86,11 @@ class NativeAdvertLayer {
 };
 
 // Advert happenings that rooms below the advertising front listen to (the audio
-// manager pauses while an advert plays sound). The front raises them.
+// manager pauses while an advert plays sound, the page system keeps the interface
+// clear of a banner). The front raises them.
 struct AdvertEvents {
   static inline eng::Event<bool> AdvertsHaveAudio;  // hasAudio
+  static inline eng::Event<bool, bool, int> BannerAdvertOpened;  // showing, top, height [Unit: px]
 };
 
 class AdFrameworkInterface {

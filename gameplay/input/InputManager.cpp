@@ -58,6 +58,7 @@ void cInputManager::Awake() {
     es->SetPointerSource([](std::vector<eng::PointerSample>& out) {
       for (const eng::Finger& f : eng::Input::Fingers()) out.push_back({f.index, ToPointerPhase(f.phase), f.position});
     });
+    es->SetSubmitSource([] { return eng::Input::SubmitPressed(); });
   }
   m_DownToken = eng::Input::onFingerDown.Subscribe([this](const eng::Finger& f) { TouchFingerDown(f); });
   m_MoveToken = eng::Input::onFingerMove.Subscribe([this](const eng::Finger& f) { TouchFingerMove(f); });
@@ -83,7 +84,10 @@ void cInputManager::OnDestroy() {
   eng::Input::onFingerDown.Unsubscribe(m_DownToken);
   eng::Input::onFingerMove.Unsubscribe(m_MoveToken);
   eng::Input::onFingerUp.Unsubscribe(m_UpToken);
-  if (eng::EventSystem* es = m_EventSystem.Get()) es->SetPointerSource({});
+  if (eng::EventSystem* es = m_EventSystem.Get()) {
+    es->SetPointerSource({});
+    es->SetSubmitSource({});
+  }
 }
 
 // The page system may come up after us (or be replaced), so the registration

@@ -58,10 +58,18 @@ void cQualityManager::Awake() {
   });
   m_InstalledProvider = true;
 
-  eQuality level = eQuality::MEDIUM;
-  if (eng::Prefs::HasKey(kQualityPrefsKey))
-    level = static_cast<eQuality>(std::clamp(eng::Prefs::GetInt(kQualityPrefsKey), 0, 2));
-  SetQualityLevel(level);
+  SetQualityLevel(SavedQuality());
+}
+
+cQualityManager::eQuality cQualityManager::SavedQuality() {
+  if (!eng::Prefs::HasKey(kQualityPrefsKey)) return eQuality::MEDIUM;
+  return static_cast<eQuality>(std::clamp(eng::Prefs::GetInt(kQualityPrefsKey), 0, 2));
+}
+
+float cQualityManager::DefaultLoadingTimer(eQuality quality) {
+  if (quality == eQuality::HIGH) return kDefaultHighTimer;
+  if (quality == eQuality::MEDIUM) return kDefaultMediumTimer;
+  return kDefaultLowTimer;
 }
 
 void cQualityManager::OnDestroy() {

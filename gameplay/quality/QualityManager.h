@@ -34,10 +34,20 @@ class cQualityManager : public eng::Component {
   float m_fPerformanceScore = 0.0f;  // shown in the debug menu
   sResolution m_OriginalResolution;
   sResolution m_NativeResolution;
-  float m_DefaultLowTimer = 30.0f;
-  float m_DefaultMediumTimer = 18.0f;
-  float m_DefaultHighTimer = 14.0f;
-  float m_CurrentDefaultTimer = 14.0f;
+  // Expected loading times per level [Unit: s]; the loading scene, which has no
+  // quality manager, takes these defaults.
+  static constexpr float kDefaultLowTimer = 30.0f;
+  static constexpr float kDefaultMediumTimer = 18.0f;
+  static constexpr float kDefaultHighTimer = 14.0f;
+  float m_DefaultLowTimer = kDefaultLowTimer;
+  float m_DefaultMediumTimer = kDefaultMediumTimer;
+  float m_DefaultHighTimer = kDefaultHighTimer;
+  float m_CurrentDefaultTimer = kDefaultHighTimer;
+
+  // The level a quality manager starts in: the saved preference, else MEDIUM.
+  static eQuality SavedQuality();
+  // The default expected loading time of a level. [Unit: s]
+  static float DefaultLoadingTimer(eQuality quality);
 
   // Raised after every SetQualityLevel, where the page system recalculates its UI
   // borders (it subscribes when it exists).

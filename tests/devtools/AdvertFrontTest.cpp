@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "commerce/ads/AdFrameworkManager.h"
@@ -92,6 +93,52 @@ TEST_F(AdvertFront, AConnectedLayersPacingReachesTheRowsThroughTheFront) {
   EXPECT_EQ(screen.m_StatInfo_Banners.text, "Payment blocked: true\nBlock time: 0");
   EXPECT_NE(screen.m_StatInfo_Interstitial.text.find("Block time: 45\n"), std::string::npos);
   EXPECT_EQ(screen.m_StatInfo_Videos.text, "Can show: true\nAvailable time: 0\nRemaining: 0 Cached: true");
+}
+
+struct AnsweringLayer : Ventrix::AdFramework::NativeAdvertLayer {
+  bool show = true;
+  bool ShowInterstitial(const std::string&) override { return show; }
+  bool ShowRewardedVideo(const std::string&, const std::string&) override { return show; }
+  std::string TestCanShowInterstitial(const std::string&) override { return R"({"canshow":0,"msg":"capped"})"; }
+};
+
+TEST_F(AdvertFront, TheLocationPageHearsEveryRequestTheFrontReports) {
+  AnsweringLayer layer;
+  AdFrameworkInterface::Connect(&layer);
+  AddFront();
+  AdFrameworkManager::ShouldShowAdverts = [] { return true; };
+  auto* screen = world->CreateGameObject("AdLocations")->AddComponent<cDebugAdLocationScreen>();
+  AdFrameworkManager& front = *Main::AdFrameworkManager.Get();
+
+  struct Step { bool interstitial, show; const char* location; const char* lastLocation; const char* reason; bool green; };
+  const Step steps[] = {
+      {true, true, "Title_Idle_Int", "Title_Idle_Int", "YES", true},
+      {true, false, "Settings", "Title_Idle_Int", "capped", false},  // a failure keeps the last location
+      {false, false, "Continue", "", "no sdk", false},                // the layer has no video test: the fixed answer
+      {false, true, "FreeGems", "FreeGems", "YES", true},
+  };
+  for (const Step& st : steps) {
+    layer.show = st.show;
+    if (screen->m_bShowingInterstitials != st.interstitial) screen->Toggle();
+    if (st.interstitial) front.ShowInterstitial(st.location, nullptr);
+    else front.ShowRewardedVideo(st.location, "Coins", nullptr);
+    front.m_OnInterstitialComplete = nullptr;
+    front.m_OnRewardedVideoComplete = nullptr;
+    EXPECT_EQ(screen->m_LastLocation.m_Value.text, st.lastLocation) << st.location;
+    EXPECT_EQ(screen->m_LastReason.m_Value.text, st.reason) << st.location;
+    EXPECT_EQ(screen->m_LastReason.m_Value.colour, st.green ? kDebugGreen : kDebugRed) << st.location;
+  }
+  AdFrameworkManager::ShouldShowAdverts = [] { return false; };
+  front.ShowInterstitial("CharacterSelectLeave", nullptr);
+  screen->Toggle();
+  EXPECT_EQ(screen->m_LastReason.m_Value.text, "interstitials currently blocked");
+  AdFrameworkManager::ShouldShowAdverts = nullptr;
+
+  // The rows name the game's locations.
+  EXPECT_EQ(AdQueries()->NamedLocations(true), (std::vector<std::string>{"Title_Idle_Int", "Settings", "CharacterSelectLeave"}));
+  const std::vector<std::string> videos = AdQueries()->NamedLocations(false);
+  EXPECT_EQ(videos.front(), "AdsPopup");
+  EXPECT_EQ(std::count(videos.begin(), videos.end(), "Continue"), 1) << "two table entries share it: one row";
 }
 
 TEST_F(AdvertFront, WithoutAFrontTheAnswersAreNeutral) {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "devtools/console/DebugConsoleManager.h"
+#include "devtools/console/EarlyLogRing.h"
 #include "devtools/history/UserHistoryManager.h"
 #include "engine/core/Log.h"
 
@@ -123,6 +124,35 @@ TEST(ConsoleHook, LinesReachTheRingAndASubscriberThatLogsDoesNotRecurse) {
   eng::Log::Info("after");
   c.DrainPending();
   EXPECT_EQ(c.GetMessageCount(), 3);  // the echo of the second drain, and nothing after unhooking
+}
+
+TEST(ConsoleHook, TheEarlyRingHandsTheLoadingLinesOverWithoutLosingOrDoublingOne) {
+  eng::LogCapture quiet;
+  devtools::EarlyLogRing::Start();
+  for (int i = 0; i < 305; ++i) eng::Log::Info("early " + std::to_string(i));
+  eng::Log::Warning("$!$Loading$!$shaders warmed");
+  ASSERT_EQ(devtools::EarlyLogRing::Kept().size(), devtools::EarlyLogRing::kCapacity) << "the latest 300 are kept";
+  {
+    cDebugConsoleManager c;
+    c.EnableCapture(true);
+    eng::Log::Info("after the hand-over");
+    c.DrainPending();
+    ASSERT_EQ(c.GetMessageCount(), 300);
+    EXPECT_EQ(c.GetLog(0), "early 7") << "the oldest kept, in order";
+    EXPECT_EQ(c.GetLog(298), "shaders warmed");
+    EXPECT_EQ(c.GetCategoryNameFromDisplayIndex(c.GetMessageCategory(298)), "Loading");
+    EXPECT_EQ(c.GetLog(299), "after the hand-over") << "once, through the ring's hook";
+    EXPECT_TRUE(devtools::EarlyLogRing::Kept().empty());
+    c.OnDestroy();
+  }
+  eng::Log::Info("no console now");
+  const auto kept = devtools::EarlyLogRing::Kept();
+  ASSERT_EQ(kept.size(), 1u) << "the ring keeps lines again once its taker has gone";
+  EXPECT_EQ(kept[0].text, "no console now");
+  devtools::EarlyLogRing::Stop();
+  EXPECT_FALSE(devtools::EarlyLogRing::Running());
+  eng::Log::Info("stopped");
+  EXPECT_TRUE(devtools::EarlyLogRing::Kept().empty());
 }
 
 TEST(UserHistory, LinesReadWithOrWithoutTimeStampsAndFollowTheFilter) {

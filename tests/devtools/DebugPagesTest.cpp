@@ -9,6 +9,8 @@
 #include "devtools/adverts/AdLocationPage.h"
 #include "devtools/console/DebugConsoleManager.h"
 #include "devtools/console/DebugConsoleScreen.h"
+#include "engine/canvas/ScrollRect.h"
+#include "ui/controls/ScrollBar.h"
 #include "devtools/examples/InspectorExamples.h"
 #include "devtools/history/UserHistoryManager.h"
 #include "devtools/history/UserHistoryScreen.h"
@@ -110,6 +112,31 @@ TEST_F(PageRig, TheConsolePageListsTheRingAndFollowsItsFilters) {
   page->SetActive(false);
   console->HandleLog("after", "", LogLevel::Info);
   EXPECT_EQ(lines->m_iNodeMaxTotal, 0);
+}
+
+TEST_F(PageRig, TheConsolesScrollBarCrossesTheFullRingAndFollowsTheList) {
+  console->EnableCapture(false);
+  for (int i = 0; i < 300; ++i) console->HandleLog("line " + std::to_string(i), "", LogLevel::Info);
+  auto* screen = Open<cDebugConsoleScreen>();
+  cScrollFixedNodePooler* lines = screen->m_ConsolePooler.Get();
+  eng::ScrollRect* scroll = lines->m_ScrollView->m_ScrollRect.Get();
+  ASSERT_NE(scroll, nullptr);
+  auto* bar = dynamic_cast<cScrollBar*>(scroll->verticalScrollbar.Get());
+  ASSERT_NE(bar, nullptr) << "the list's bar is the game's scroll bar (its press rule)";
+  EXPECT_LT(bar->Size(), 0.1f) << "300 lines: a small handle";
+
+  bar->SetValue(0.0f);  // the handle dragged to the bottom
+  Frames(2);
+  EXPECT_NE(dynamic_cast<cConsoleLine*>(lines->PlacedRow(299)), nullptr) << "the last line is placed";
+  bar->SetValue(1.0f);
+  Frames(2);
+  ASSERT_NE(dynamic_cast<cConsoleLine*>(lines->PlacedRow(0)), nullptr);
+  EXPECT_EQ(dynamic_cast<cConsoleLine*>(lines->PlacedRow(0))->m_Text->Text(), "line 0");
+  EXPECT_EQ(dynamic_cast<cConsoleLine*>(lines->PlacedRow(299)), nullptr) << "rows far off the view are recycled";
+
+  screen->SkipToBottom();
+  Frames(2);
+  EXPECT_LT(bar->Value(), 0.05f) << "the bar follows the list";
 }
 
 TEST_F(PageRig, ADisabledConsoleShowsItsNoticeAndItsButtonsDoNothing) {

@@ -1,7 +1,8 @@
 # The developer pages through real taps: title -> settings -> Developer -> the
 # console and the history pages, each drawn offscreen (look at WORK/console.png: the
 # run's log lines; WORK/history.png: the bot's taps), and a headless walk through
-# the menu's category panel, the advert page and the history's filter buttons.
+# the menu's category panel, the advert page and the history's filter buttons,
+# and the console's oldest row, a line logged before the loading scene.
 include(${CMAKE_CURRENT_LIST_DIR}/summary_checks.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -36,4 +37,21 @@ if(NOT json MATCHES "\"DEBUG_USER_HISTORY_SCREEN\"" OR json MATCHES "FRAMERATE_O
 endif()
 if(err MATCHES "Button not set" OR err MATCHES "doesn't exist in the scene")
   message(FATAL_ERROR "a developer page's button has no id or opens a missing page\n${err}")
+endif()
+
+# The console holds the lines logged before the main scene brought it: its oldest
+# row is the app's first line, written before the loading scene.
+set(WORK ${WORK}/../early)
+run_bot_script(${SCRIPTS}/devtools_console_early.json rc json err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the console's first row is not the app's first log line (${rc})\n${err}")
+endif()
+
+# The advert page's rows are the game's named locations, and its last reason of
+# each side is the front's report of the last request: the title's idle
+# interstitial (blocked: too few runs yet) and the looks page's video (no SDK).
+set(WORK ${WORK}/../adverts)
+run_bot_script(${SCRIPTS}/devtools_advert_reports.json rc json err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the advert page does not show the named locations or the last requests (${rc})\n${err}")
 endif()

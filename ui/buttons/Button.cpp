@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "foundation/Main.h"
 #include "ui/buttons/ButtonActions.h"
 #include "ui/pages/Page.h"
@@ -35,7 +36,20 @@ void cButton::Press() {
 
 void cButton::OnSubmit() {
   Press();
-  if (IsActiveAndEnabled() && IsInteractable()) Evaluate(true);
+  if (!IsActiveAndEnabled() || !IsInteractable()) return;
+  DoStateTransition(eng::SelectionState::Pressed, true);
+  StopRoutine(m_SubmitFade);
+  m_SubmitFade = StartRoutine(OnFinishSubmit());
+}
+
+eng::Routine cButton::OnFinishSubmit() {
+  const float fade = Colours().fadeDuration;
+  float elapsed = 0.0f;
+  while (elapsed < fade) {
+    co_await eng::WaitFrames{1};
+    elapsed += eng::Time::UnscaledDeltaTime();
+  }
+  DoStateTransition(CurrentState(), false);
 }
 
 bool cButton::ButtonPressed() {

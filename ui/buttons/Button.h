@@ -20,11 +20,15 @@
 
 #include "engine/canvas/Selectable.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Routine.h"
 #include "gameplay/input/UIManagerSelectable.h"
 #include "ui/buttons/ButtonId.h"
 #include "ui/popups/UIBackButtonManager.h"
 
-class cButton : public eng::Button, public IUIManagerSelectable, public Quorvin::UI::IUIBackButtonListener {
+class cButton : public eng::Button,
+                public IUIManagerSelectable,
+                public Quorvin::UI::IUIBackButtonListener,
+                public eng::ISubmitHandler {
  public:
   using eButton = ::eButton;
   static constexpr int kNoSound = -1;  // cAudioManager::eSound NOT_SET
@@ -50,8 +54,9 @@ class cButton : public eng::Button, public IUIManagerSelectable, public Quorvin:
   bool ButtonPressed();
   // The guarded press of a click or a submit.
   void Press();
-  // A keyboard or pad submit: acts only after a pointer went down.
-  void OnSubmit();
+  // A keyboard submit (Enter or Space on the selected button): acts only after a
+  // pointer went down; the button shows pressed for its tint's fade time either way.
+  void OnSubmit() override;
   eng::Event<>& OnClick() { return onClick; }
 
   // Runs the router's action for `id` (and any handler registered for it) as a
@@ -93,6 +98,10 @@ class cButton : public eng::Button, public IUIManagerSelectable, public Quorvin:
 
  private:
   static bool AnyPageTransitioning();
+  // Waits the tint's fade time in real time, frame by frame, then shows the
+  // button's state again.
+  eng::Routine OnFinishSubmit();
+  eng::RoutineHandle m_SubmitFade;
   // Every enabled button of every world, by age (instance id).
   static inline std::vector<cButton*> s_Enabled;
 };

@@ -110,7 +110,7 @@ void cButton::RunAction(eButton id, cButton* button) {
 
     case eButton::SETTINGS_SCREEN_LEAVE:
       if (cSettingsScreen* settings = Main::SettingsScreen.Get()) settings->TryApplyQualityChanges();
-      if (cGameManager* gm = Game(id, button)) gm->StartStateAfterAds("Settings", eState::TITLE_SCREEN);
+      if (cGameManager* gm = Game(id, button)) gm->StartStateAfterAds(cGameManager::kSettingsLocation, eState::TITLE_SCREEN);
       Hide(ePage::SETTINGS_SCREEN);
       break;
 
@@ -179,7 +179,7 @@ void cButton::RunAction(eButton id, cButton* button) {
 
     case eButton::CHARACTER_SELECT_LEAVE:
       Hide(ePage::CHARACTER_SELECT_SCREEN);
-      if (cGameManager* gm = Game(id, button)) gm->StartStateAfterAds("CharacterSelectLeave", eState::TITLE_SCREEN);
+      if (cGameManager* gm = Game(id, button)) gm->StartStateAfterAds(cGameManager::kCharacterSelectLeaveLocation, eState::TITLE_SCREEN);
       break;
 
     case eButton::GAMEPLAY_PAUSE:

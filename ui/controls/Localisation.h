@@ -3,7 +3,8 @@
 //
 // cLocalisationTerms (one scene object): loads the term tables listed in the
 // scene, makes the framework's localisation bridge read them (so the language
-// buttons switch them and the app shell sees the language), and starts in
+// buttons switch them and the app shell sees the language), and starts in the
+// language the player last chose (the preference kLanguagePrefsKey), else in
 // m_DefaultLanguage.
 //
 // cLocalisedLabel: a label that shows a term in the current language and
@@ -11,7 +12,8 @@
 // designer's English text.
 //
 // cCurrentLanguageMark: on a language button, shows m_Mark while the button's
-// language is the current one.
+// language is the current one; on a language toggle (the settings page's row, a
+// toggle group), switches the toggle on quietly instead.
 
 #include <string>
 #include <string_view>
@@ -29,6 +31,8 @@ std::string LocalisedTerm(std::string_view term, std::string_view fallback);
 
 class cLocalisationTerms : public eng::Component {
  public:
+  static constexpr const char* kLanguagePrefsKey = "prefs_key_language";
+
   std::vector<std::string> m_Tables;     // asset paths of the table files
   std::string m_DefaultLanguage = "en";
 

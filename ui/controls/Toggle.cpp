@@ -1,6 +1,7 @@
 #include "ui/controls/Toggle.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "ui/controls/PressRules.h"
@@ -18,9 +19,26 @@ void cToggle::OnEnable() {
   hasPointerDown = false;
   SetToggleGroup(m_Group.Get(), false);
   PlayEffect(true);
+  // Only an animator of its own: a page's animator moving the page around it
+  // writes nothing of the toggle's, and would fight the check mark's own fade.
+  m_Animator = GetComponent<eng::Animator>();
+  if (eng::Animator* a = m_Animator.Get())
+    m_AppliedToken = a->ValuesApplied.Subscribe([this] { OnDidApplyAnimationProperties(); });
+}
+
+void cToggle::OnDidApplyAnimationProperties() {
+  const eng::Graphic* g = graphic.Get();
+  if (!g) return;
+  const bool animatedOn = std::fabs(g->Colour().a * g->FadeColour().a) > 1e-5f;
+  if (animatedOn == m_IsOn) return;
+  m_IsOn = animatedOn;
+  Set(!animatedOn, true);
 }
 
 void cToggle::OnDisable() {
+  if (eng::Animator* a = m_Animator.Get(); a && m_AppliedToken) a->ValuesApplied.Unsubscribe(m_AppliedToken);
+  m_AppliedToken = 0;
+  m_Animator = nullptr;
   SetToggleGroup(nullptr, false);
   controls::DeregisterSelectable(this);
   hasPointerDown = false;

@@ -12,6 +12,7 @@
 
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/canvas/Selectable.h"
 #include "engine/core/Event.h"
 #include "engine/core/Reflection.h"
@@ -19,7 +20,10 @@
 
 class cToggleGroup;
 
-class cToggle : public eng::Selectable, public IUIManagerSelectable, public eng::IPointerClickHandler {
+class cToggle : public eng::Selectable,
+                public IUIManagerSelectable,
+                public eng::IPointerClickHandler,
+                public eng::ISubmitHandler {
  public:
   enum class ToggleTransition { None = 0, Fade = 1 };
   static constexpr float kFadeDuration = 0.1f;  // [Unit: s, real time]
@@ -53,7 +57,11 @@ class cToggle : public eng::Selectable, public IUIManagerSelectable, public eng:
   void CancellingSelectablePressed(IUIManagerSelectable* selectable) override;
   void OnPointerDown(eng::PointerEventData& e) override;
   void OnPointerClick(eng::PointerEventData& e) override;
-  void OnSubmit() { InternalToggle(); }
+  void OnSubmit() override { InternalToggle(); }
+  // After an animator wrote this frame's values: a check mark the animation faded
+  // in or out counts as that value, and the toggle is set back (with its
+  // call-back), so its value wins over the animation.
+  void OnDidApplyAnimationProperties();
 
   void Awake() override;
   void OnEnable() override;
@@ -70,6 +78,10 @@ class cToggle : public eng::Selectable, public IUIManagerSelectable, public eng:
     v("m_Group", m_Group);
     v("m_IsOn", m_IsOn);
   }
+
+ private:
+  eng::Ref<eng::Animator> m_Animator;  // an animator on the toggle's own object
+  eng::EventToken m_AppliedToken = 0;
 };
 
 class cToggleGroup : public eng::Component {

@@ -97,6 +97,16 @@ cFlyup* cFlyupScreen::MakeCopy(eFlyupType type) {
   return flyup;
 }
 
+void cFlyupScreen::PlayUIFlyup(eFlyupType type, const glm::vec3& startUI, eFlyupTarget target, const std::string& text,
+                               long long value) {
+  glm::vec3 start = startUI;
+  cUIManager* ui = Main::UIManager.Get();
+  eng::CameraComponent* uiCamera = ui ? ui->m_UICamera.Get() : nullptr;
+  if (eng::CameraComponent* main = eng::CameraComponent::Main(); uiCamera && main)
+    start = main->GetCamera().ScreenToWorld(uiCamera->GetCamera().WorldToScreen(startUI));
+  PlayFlyup(type, start, target, text, value);
+}
+
 void cFlyupScreen::PlayFlyup(eFlyupType type, const glm::vec3& start, eFlyupTarget target, const std::string& text,
                              long long value) {
   const auto found = m_FlyupTargets.find(target);

@@ -75,6 +75,14 @@ class cFlyupScreen : public eng::Component, public IAwake {
   void PlayFlyup(eFlyupType type, const glm::vec3& startWorldPosition, eFlyupTarget target, long long updateTargetValue) {
     PlayFlyup(type, startWorldPosition, target, std::string(), updateTargetValue);
   }
+  // The same launches from a point of the UI camera's world (over a page rather
+  // than over the game): the main camera's world point at that screen position,
+  // depth included. Without either camera the point is taken as it is.
+  void PlayUIFlyup(eFlyupType type, const glm::vec3& startUIPosition, eFlyupTarget target,
+                   const std::string& text = {}, long long updateTargetValue = 0);
+  void PlayUIFlyup(eFlyupType type, const glm::vec3& startUIPosition, eFlyupTarget target, long long updateTargetValue) {
+    PlayUIFlyup(type, startUIPosition, target, std::string(), updateTargetValue);
+  }
   void RegisterFlyupTarget(eFlyupTarget targetType, eng::Transform& targetTransform);
   void ReturnToPool(cFlyup& flyup);
   void PopulatePools();

@@ -41,14 +41,12 @@ void cLoadingScreen::Start() {
 
   if (eng::Slider* bar = m_ProgressSlider.Get()) bar->SetValue(0.0f);
 
-  if (const cQualityManager* quality = Main::QualityManager.Get()) {
-    using Q = cQualityManager::eQuality;
-    switch (quality->m_CurrentQuality) {
-      case Q::HIGH: m_fTimeoutTimeEnd = quality->m_DefaultHighTimer; break;
-      case Q::MEDIUM: m_fTimeoutTimeEnd = quality->m_DefaultMediumTimer; break;
-      default: m_fTimeoutTimeEnd = quality->m_DefaultLowTimer; break;
-    }
-  }
+  // The quality manager lives in the main scene, which is not loaded yet; the
+  // level it will start in is the saved one.
+  if (const cQualityManager* quality = Main::QualityManager.Get())
+    m_fTimeoutTimeEnd = quality->GetQualityDefaultTimer(quality->m_CurrentQuality);
+  else
+    m_fTimeoutTimeEnd = cQualityManager::DefaultLoadingTimer(cQualityManager::SavedQuality());
 }
 
 void cLoadingScreen::OnInitFinished(bool, bool) {

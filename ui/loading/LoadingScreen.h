@@ -11,7 +11,8 @@
 //   -> DELAY (m_DelayEndFrames frames, and the main scene's pools full) -> MAIN_SCENE -> DONE
 //
 // The progress bar follows elapsed real time against the expected loading time
-// of the device's quality level, not the load's own progress, and never shows
+// of the device's quality level (the saved quality preference, as the main scene's
+// quality manager is not there yet), not the load's own progress, and never shows
 // less than 0.05. An SDK that never answers is given up on after
 // m_fSdkTimeout seconds of real time (logged) rather than holding the app at
 // its loading screen for ever. A main scene that fails to load is reported
@@ -72,7 +73,7 @@ class cLoadingScreen : public eng::Component {
   eState m_State = eState::INIT;
   float m_fTimer = 0.0f;            // [Unit: s] scaled, in INIT, capped at m_DelayLoadingTime
   float m_fTimeoutTimer = 0.0f;     // [Unit: s] real time that drives the bar
-  float m_fTimeoutTimeEnd = 10.0f;  // [Unit: s] the bar is full then
+  float m_fTimeoutTimeEnd = 10.0f;  // [Unit: s] the bar is full then (set at start)
   int m_DelayFrames = 0;
   std::shared_ptr<eng::SceneLoadOperation> m_LoadingProgress;
   bool m_LoadTimeLogged = false;

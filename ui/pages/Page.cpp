@@ -84,9 +84,14 @@ void cPage::SetupReferences() {
   }
 
   m_Sliders.clear();
+  m_SliderReferences.clear();
   std::vector<eng::Slider*> sliders;
   go.GetComponentsInChildren<eng::Slider>(sliders, true);
-  for (eng::Slider* s : sliders) m_Sliders.emplace_back(s);
+  for (eng::Slider* s : sliders) {
+    m_Sliders.emplace_back(s);
+    if (auto* slider = dynamic_cast<cSlider*>(s); slider && slider->m_bAccessSliderGlobally)
+      m_SliderReferences.try_emplace(slider->m_Slider, slider);
+  }
   SetControlsInteractable(false);
 
   m_Animations.clear();
@@ -110,6 +115,11 @@ void cPage::SetupReferences() {
 cButton* cPage::TryGetButton(eButton type) const {
   const auto it = m_ButtonReferences.find(type);
   return it == m_ButtonReferences.end() ? nullptr : it->second.Get();
+}
+
+cSlider* cPage::TryGetSlider(cSlider::eSlider type) const {
+  const auto it = m_SliderReferences.find(type);
+  return it == m_SliderReferences.end() ? nullptr : it->second.Get();
 }
 
 bool cPage::IsPageActive() const {

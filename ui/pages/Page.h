@@ -29,6 +29,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "ui/buttons/ButtonId.h"
+#include "ui/controls/Slider.h"
 #include "ui/pages/InterfaceRef.h"
 #include "ui/pages/PageId.h"
 
@@ -64,6 +65,8 @@ class cPage : public eng::Component {
   // Buttons marked for global access, by id (the first of an id wins).
   std::map<eButton, eng::Ref<cButton>> m_ButtonReferences;
   std::vector<eng::Ref<eng::Slider>> m_Sliders;
+  // Sliders marked for global access, by id (the first of an id wins).
+  std::map<cSlider::eSlider, eng::Ref<cSlider>> m_SliderReferences;
   std::vector<eng::Ref<eng::Animation>> m_Animations;
   std::vector<InterfaceRef<ITextUpdater>> m_TextToUpdate;
   std::vector<InterfaceRef<IPageTransition>> m_PageTransitions;
@@ -81,6 +84,8 @@ class cPage : public eng::Component {
   int GetShownCount() const { return m_nShownCount; }
   // A button of this page marked for global access; null when there is none.
   cButton* TryGetButton(eButton type) const;
+  // A slider of this page marked for global access; null when there is none.
+  cSlider* TryGetSlider(cSlider::eSlider type) const;
   eng::Animator* GetAnimator() const { return m_Animator.Get(); }
 
   // ---- show and hide: true when a transition was started

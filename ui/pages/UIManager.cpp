@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/MainThread.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/services/AdFrameworkInterface.h"
 #include "foundation/Main.h"
 #include "gameplay/quality/QualityManager.h"
 #include "gameplay/run/RunServices.h"
@@ -62,6 +63,8 @@ void cUIManager::Start() {
 
   CreatePages();
 
+  m_BannerToken = Ventrix::AdFramework::AdvertEvents::BannerAdvertOpened.Subscribe(
+      [this](bool opened, bool top, int height) { OnBannerAdvertOpened(opened, top, height); });
   m_SafeAreaToken = PlatformUtils::SafeAreaChanged.Subscribe([this](SafeAreaInsets s) { OnSafeAreaChanged(s); });
   const SafeAreaInsets now = PlatformUtils::SafeArea();
   SetSafeAreas(now.Top, now.Bottom, now.Left, now.Right);
@@ -160,6 +163,8 @@ void cUIManager::OnDestroy() {
   m_SafeAreaToken = 0;
   if (m_QualityToken) cQualityManager::QualityApplied().Unsubscribe(m_QualityToken);
   m_QualityToken = 0;
+  if (m_BannerToken) Ventrix::AdFramework::AdvertEvents::BannerAdvertOpened.Unsubscribe(m_BannerToken);
+  m_BannerToken = 0;
   if (IUIManagerSelectableRegistry::Current() == this) IUIManagerSelectableRegistry::SetCurrent(nullptr);
   BindRunServices(false);
   if (Main::UIManager == this) Main::UIManager = nullptr;

@@ -159,6 +159,7 @@ class cUIManager : public eng::Component, public IUIManagerSelectableRegistry {
   std::thread::id m_MainThread;
   eng::EventToken m_SafeAreaToken = 0;
   eng::EventToken m_QualityToken = 0;
+  eng::EventToken m_BannerToken = 0;
   bool m_CameraWidened = false;
   bool m_WarnedZeroHeight = false;
   cPhoneColumnFitter m_ColumnFitter;

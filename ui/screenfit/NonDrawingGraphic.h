@@ -4,4 +4,8 @@
 
 #include "engine/canvas/Graphic.h"
 
-class cNonDrawingGraphic : public eng::NonDrawingGraphic {};
+class cNonDrawingGraphic : public eng::NonDrawingGraphic {
+ public:
+  // One empty mesh for ever: colour changes and rebuild requests change nothing.
+  uint64_t Version() const override { return 0; }
+};

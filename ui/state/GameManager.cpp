@@ -186,6 +186,11 @@ bool cGameManager::ShouldShowAdverts() const {
   return blocked <= 0.0f;
 }
 
+const std::vector<std::string>& cGameManager::InterstitialLocations() {
+  static const std::vector<std::string> names = {kTitleIdleLocation, kSettingsLocation, kCharacterSelectLeaveLocation};
+  return names;
+}
+
 bool cGameManager::ShowInterstitial(const std::string& location) {
   if (!m_Adverts.showInterstitial) {
     eng::Log::Warning("cGameManager: no advertising bridge; the interstitial at " + location + " is not shown");

@@ -29,6 +29,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
@@ -60,7 +61,12 @@ class cGameManager : public eng::Component {
 
   static constexpr const char* kRunsPerSessionKey = "prefs_key_runs_per_session";
   static constexpr const char* kLastBlockAdsTimeKey = "LastBlockAdsTime";
+  // The interstitial locations the game names (the title's idle advert and the
+  // routes back to the title); the advert page lists them.
   static constexpr const char* kTitleIdleLocation = "Title_Idle_Int";
+  static constexpr const char* kSettingsLocation = "Settings";
+  static constexpr const char* kCharacterSelectLeaveLocation = "CharacterSelectLeave";
+  static const std::vector<std::string>& InterstitialLocations();
   static constexpr int kMainMenuMusic = 0;  // cAudioManager::eMusic MAIN_MENU
 
   // ---- advert services: filled by the advertising bridge and the store, which

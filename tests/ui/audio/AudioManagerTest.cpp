@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <optional>
+#include <thread>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Assets.h"
@@ -327,4 +330,166 @@ TEST(AudioManager, ButtonsRunsAndAnimationEventsReachIt) {
   rig.Tick();
   EXPECT_EQ(cButtonActions::Sound(), nullptr);
   EXPECT_FALSE(cRunServices::Get().audio.play);
+}
+
+namespace {
+using eAmbient = cAudioManager::eAmbient;
+using eAmbientState = cAudioManager::eAmbientSwitchState;
+using eTransition = cAudioManager::eAmbientTransitionType;
+// The game has no ambient loops: entries made for these tests.
+const eAmbient kWind = static_cast<eAmbient>(0), kSea = static_cast<eAmbient>(1);
+
+void AddTestEntries(cAudioManager& am) {
+  cAmbientClipInfo wind, sea;
+  wind.name = "Wind";
+  wind.ambient = kWind;
+  wind.filePath = "audio/main_menu_loop.wav";
+  wind.volume = 0.6f;
+  sea.name = "Sea";
+  sea.ambient = kSea;
+  sea.filePath = "audio/pickup.wav";
+  sea.volume = 0.4f;
+  am.m_AmbientList = {wind, sea};
+}
+
+eng::AudioSource& Ambient(const AudioRig& rig, int i) {
+  eng::Transform* t = rig.am->GetTransform().Find(i == 0 ? "Ambient_01" : "Ambient_02");
+  return *t->GetGameObject().GetComponent<eng::AudioSource>();
+}
+
+// Runs until the ambient state machine rests; the loop's clip loads on a worker
+// thread, which gets real time to do it.
+void SettleAmbient(AudioRig& rig) {
+  for (int i = 0; i < 3000 && rig.am->AmbientState() != eAmbientState::DONE; ++i) {
+    rig.Tick();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+}  // namespace
+
+TEST(AudioManager, TheMusicQueueStartsItsHeadOnceTheMusicRestsAndStopsOrPassesItsFadeAfterTime) {
+  AudioRig rig(AddTestEntries);
+  // The head waits while the music plays and has no fade-after time.
+  rig.am->PlayMusic(eMusic::MAIN_MENU, 0.0f);
+  rig.am->StopMusic(0.0f, false);
+  rig.am->QueueMusic(eMusic::MAIN_MENU, 0.3f);
+  rig.Tick();
+  EXPECT_TRUE(rig.Music(0).IsPlaying()) << "the stopped music's queue head starts";
+  EXPECT_EQ(rig.am->MusicState(), eMusicState::FADE_IN) << "with the queued fade, not the configured 0.5 s";
+  rig.Run(0.32f);
+  EXPECT_EQ(rig.am->MusicState(), eMusicState::DONE);
+
+  // Stopping with a fade: the head waits until the fade-out has ended.
+  rig.am->StopMusic(0.5f, false);
+  rig.am->QueueMusic(eMusic::MAIN_MENU, false, 0.0f);
+  rig.Run(0.25f);
+  EXPECT_EQ(rig.am->MusicState(), eMusicState::FADE_OUT);
+  rig.Run(0.3f);
+  EXPECT_EQ(rig.am->MusicState(), eMusicState::DONE);
+  EXPECT_TRUE(rig.Music(0).IsPlaying()) << "started again at once, without a fade";
+  EXPECT_FLOAT_EQ(rig.Music(0).Volume(), 0.8f);
+
+  // A fade-after time lets the head in while the music still plays; the same
+  // tune at full volume is left as it is and the entry is used up.
+  rig.am->QueueMusic(eMusic::MAIN_MENU, 0.3f, std::optional<float>(rig.Music(0).Time() + 0.2f));
+  rig.Run(0.3f);
+  EXPECT_TRUE(rig.Music(0).IsPlaying());
+  EXPECT_EQ(rig.am->MusicState(), eMusicState::DONE);
+  rig.am->StopMusic(0.0f, false);
+  rig.Tick();
+  EXPECT_FALSE(rig.Music(0).IsPlaying()) << "nothing was left in the queue";
+
+  // Stopping with clearQueue forgets what waits.
+  rig.am->QueueMusic(eMusic::MAIN_MENU, 0.0f);
+  rig.am->StopMusic(0.0f, true);
+  rig.Run(0.2f);
+  EXPECT_FALSE(rig.Music(0).IsPlaying());
+}
+
+TEST(AudioManager, TheGlobalVolumeIsSetAtOnceOrFadedAndActsOnTheListener) {
+  AudioRig rig;
+  rig.am->SetGlobalVolume(0.5f, 0.0f);
+  EXPECT_FLOAT_EQ(eng::AudioListener::Volume(), 0.5f);
+  rig.am->SetGlobalVolume(1.0f, 1.0f);
+  rig.Run(0.5f);
+  EXPECT_NEAR(eng::AudioListener::Volume(), 0.75f, 0.02f) << "linear from 0.5 to 1 over a second";
+  rig.Run(0.6f);
+  EXPECT_FLOAT_EQ(eng::AudioListener::Volume(), 1.0f);
+  rig.am->SetGlobalVolume(0.2f, -1.0f);
+  EXPECT_FLOAT_EQ(eng::AudioListener::Volume(), 0.2f) << "a time of 0 or less sets it at once";
+  rig.Run(0.5f);
+  EXPECT_FLOAT_EQ(eng::AudioListener::Volume(), 0.2f);
+}
+
+TEST(AudioManager, ChangeSoundVolumeFadesItsChannelsAndStopAllSoundsStopsEveryChannel) {
+  AudioRig rig;
+  rig.am->TryPlaySound(eSound::LEVEL_FAIL);
+  rig.am->TryPlaySound(eSound::LEVEL_FAIL);
+  rig.am->TryPlaySound(eSound::LEVEL_WIN);  // looping
+  ASSERT_TRUE(rig.Ch(0).IsPlaying());
+  ASSERT_TRUE(rig.Ch(1).IsPlaying());
+  const float full = rig.Ch(0).Volume();
+  rig.am->ChangeSoundVolume(eSound::LEVEL_FAIL, 0.5f, 2.0f);
+  rig.Tick();
+  EXPECT_LT(rig.Ch(0).Volume(), full);
+  EXPECT_GT(rig.Ch(0).Volume(), full * 0.5f);
+  rig.am->ChangeSoundVolume(eSound::LEVEL_FAIL, 0.0f, 100.0f);  // a fade already runs: ignored
+  rig.Run(0.5f);
+  EXPECT_FLOAT_EQ(rig.Ch(0).Volume(), full * 0.5f);
+  EXPECT_FLOAT_EQ(rig.Ch(1).Volume(), full * 0.5f) << "every channel of the sound";
+  EXPECT_FLOAT_EQ(rig.Ch(2).Volume(), full) << "other sounds keep theirs";
+
+  rig.am->PauseIngameSounds(true);
+  rig.am->StopAllSounds();
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(rig.Ch(i).IsPlaying()) << i;
+  rig.am->PauseIngameSounds(false);
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(rig.Ch(i).IsPlaying()) << "no pause mark survives to resume it: " << i;
+  EXPECT_FALSE(rig.am->IsSoundPlaying(eSound::LEVEL_WIN));
+}
+
+TEST(AudioManager, AmbientLoopsLoadFadeInChangeByFadingOutOrCrossFadingAndStop) {
+  AudioRig rig(AddTestEntries);
+  rig.am->ChangeAmbient(kWind, 0.5f, eTransition::FADE_IN_OUT);
+  EXPECT_EQ(rig.am->AmbientState(), eAmbientState::RELOAD) << "the first loop loads, then fades in";
+  SettleAmbient(rig);
+  ASSERT_EQ(rig.am->AmbientState(), eAmbientState::DONE);
+  EXPECT_TRUE(Ambient(rig, 0).IsPlaying());
+  EXPECT_FLOAT_EQ(Ambient(rig, 0).Volume(), 0.6f);
+  rig.am->ChangeAmbient(kWind, 0.5f, eTransition::FADE_IN_OUT);
+  EXPECT_EQ(rig.am->AmbientState(), eAmbientState::DONE) << "the same loop: nothing";
+
+  // Fade out, reload on the same source, fade in.
+  rig.am->ChangeAmbient(kSea, 0.5f, eTransition::FADE_IN_OUT);
+  EXPECT_EQ(rig.am->AmbientState(), eAmbientState::FADE_OUT);
+  rig.Run(0.25f);
+  EXPECT_NEAR(Ambient(rig, 0).Volume(), 0.3f, 0.03f);
+  SettleAmbient(rig);
+  EXPECT_TRUE(Ambient(rig, 0).IsPlaying());
+  EXPECT_FLOAT_EQ(Ambient(rig, 0).Volume(), 0.4f);
+
+  // A cross-fade moves both sources at half a unit a second and hands over.
+  rig.am->ChangeAmbient(kWind, 0.0f, eTransition::CROSS_FADE);
+  EXPECT_EQ(rig.am->AmbientState(), eAmbientState::CROSS_FADE);
+  SettleAmbient(rig);
+  EXPECT_EQ(rig.am->AmbientState(), eAmbientState::DONE);
+  EXPECT_FALSE(Ambient(rig, 0).IsPlaying());
+  EXPECT_EQ(Ambient(rig, 0).clip, nullptr) << "the faded-out loop is unloaded";
+  EXPECT_TRUE(Ambient(rig, 1).IsPlaying());
+  EXPECT_FLOAT_EQ(Ambient(rig, 1).Volume(), 0.6f);
+
+  // Paused in-game sounds hold the ambient machine where it is.
+  rig.am->StopAmbient(0.5f);
+  rig.am->PauseIngameSounds(true);
+  rig.Run(1.0f);
+  EXPECT_EQ(rig.am->AmbientState(), eAmbientState::FADE_OUT);
+  rig.am->PauseIngameSounds(false);
+  SettleAmbient(rig);
+  EXPECT_EQ(rig.am->AmbientState(), eAmbientState::DONE);
+  EXPECT_EQ(Ambient(rig, 0).clip, nullptr);
+  EXPECT_EQ(Ambient(rig, 1).clip, nullptr);
+
+  eng::LogCapture log;
+  rig.am->ChangeAmbient(static_cast<eAmbient>(7), 0.5f, eTransition::FADE_IN_OUT);
+  EXPECT_TRUE(log.Contains("no ambient 7 in the catalogue", eng::LogLevel::Error));
+  EXPECT_EQ(rig.am->AmbientState(), eAmbientState::DONE);
 }

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/anim/Animator.h"
 #include "engine/canvas/Label.h"
+#include "engine/core/Assets.h"
+#include "engine/input/Input.h"
 #include "engine/core/Log.h"
 #include "engine/services/TermTables.h"
 #include "foundation/Main.h"
@@ -13,6 +16,8 @@
 #include "foundation/save/records/SaveDataPlayer.h"
 #include "gameplay/run/PrototypeGameManager.h"
 #include "tests/gameplay/input/InputTestRig.h"
+#include "tests/support/TestSupport.h"
+#include "ui/buttons/Button.h"
 #include "ui/controls/Localisation.h"
 #include "ui/controls/ScrollBar.h"
 #include "ui/controls/Slider.h"
@@ -118,6 +123,88 @@ TEST(GameControls, ATogglePressedOnOneControlAndReleasedOnAnotherFlipsNeither) {
   EXPECT_TRUE(b->isOn()) << "a tap of its own flips it";
   rig.Tap(0, {350, 650});
   EXPECT_FALSE(b->isOn());
+}
+
+TEST(GameControls, EnterSubmitsTheControlLastPressedUnderThePressRule) {
+  ControlsRig rig;
+  cToggle* a = rig.MakeToggle("A", {100, 600});
+  auto* button = rig.Panel("Button", {300, 600}, {100, 100})->AddComponent<cButton>();
+  rig.Panel("Button", {0, 0}, {100, 100}, &button->GetGameObject());
+  button->GetGameObject().AddComponent<eng::NonDrawingGraphic>();
+  button->m_Button = eButton::NO_ID;
+  int clicks = 0;
+  button->OnClick().Subscribe([&] { ++clicks; });
+  rig.Frame();
+  auto submit = [&] {
+    eng::Input::InjectSubmit();
+    rig.Frame();
+  };
+
+  submit();
+  EXPECT_FALSE(a->isOn()) << "nothing is selected yet";
+  rig.Tap(0, {150, 650});
+  ASSERT_TRUE(a->isOn());
+  submit();
+  EXPECT_FALSE(a->isOn()) << "the toggle keeps its press after toggling, so Enter flips it again";
+
+  rig.Tap(0, {350, 650});
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(a->hasPointerDown) << "the button's press cancelled the toggle's";
+  submit();
+  EXPECT_EQ(clicks, 1) << "a button's submit needs a pointer that went down on it";
+  EXPECT_EQ(button->CurrentState(), eng::SelectionState::Selected);
+  EXPECT_EQ(button->TargetGraphic(), nullptr);  // no tint to look at: the state is what counts
+
+  rig.Down(0, {350, 650});  // held
+  submit();
+  EXPECT_EQ(clicks, 2) << "Enter while the finger is down presses it";
+  rig.Up(0, {350, 650});
+  EXPECT_EQ(clicks, 2) << "and the lift then presses nothing more";
+}
+
+TEST(GameControls, ASubmittedButtonShowsPressedForItsFadeTimeThenItsState) {
+  ControlsRig rig;
+  eng::GameObject* go = rig.Panel("Button", {300, 600}, {100, 100});
+  auto* image = go->AddComponent<eng::UiImage>();
+  auto* button = go->AddComponent<cButton>();
+  button->SetTargetGraphic(image);
+  button->m_Button = eButton::NO_ID;
+  button->Colours().fadeDuration = 0.25f;
+  rig.Frame();
+  rig.Tap(0, {350, 650});
+  for (int i = 0; i < 30; ++i) rig.Frame();  // the tint settles
+  const glm::vec4 settled = image->FadeColour();
+  eng::Input::InjectSubmit();
+  rig.Frame();
+  EXPECT_EQ(image->FadeColour(), button->Colours().pressed) << "pressed at once";
+  rig.Frame();
+  EXPECT_EQ(image->FadeColour(), button->Colours().pressed) << "held while the fade time runs";
+  for (int i = 0; i < 40; ++i) rig.Frame();
+  EXPECT_EQ(image->FadeColour(), settled) << "then back to the button's own state";
+}
+
+TEST(GameControls, AToggleWhoseCheckMarkAnAnimationHidSetsItsValueAgain) {
+  test::TempDir dir;
+  eng::Assets::SetRoot(dir.Path());
+  test::WriteFile(dir / "Hide.json", R"({"type": "AnimationClip", "curves": [{"path": "Check", "property": "Graphic.alpha",
+    "curve": {"keys": [{"time": 0, "value": 0}, {"time": 1, "value": 0}]}}]})");
+  test::WriteFile(dir / "Ctl.json", R"({"type": "AnimatorController", "states": [{"name": "Idle", "clip": "Hide.json"}]})");
+  ControlsRig rig;
+  cToggle* t = rig.MakeToggle("T", {100, 600}, nullptr, true);
+  eng::GameObject* check = rig.Panel("Check", {0, 0}, {50, 50}, &t->GetGameObject());
+  t->graphic = check->AddComponent<eng::UiImage>();
+  std::vector<bool> reported;
+  t->onValueChanged.Subscribe([&](bool on) { reported.push_back(on); });
+  rig.Frame();
+  ASSERT_TRUE(reported.empty());
+  t->GetGameObject().SetActive(false);
+  t->GetGameObject().AddComponent<eng::Animator>()->SetController(eng::Assets::Load<eng::AnimatorController>("Ctl.json"));
+  t->GetGameObject().SetActive(true);  // the toggle finds the animator when enabled
+  rig.Frame();
+  EXPECT_TRUE(t->isOn()) << "the value wins over the animation";
+  ASSERT_FALSE(reported.empty()) << "the toggle heard the animator's values";
+  EXPECT_TRUE(reported.back());
+  eng::Assets::SetRoot(test::AssetsDir());
 }
 
 TEST(GameControls, ToggleGroupsKeepOneMemberOnUnlessSwitchingOffIsAllowed) {

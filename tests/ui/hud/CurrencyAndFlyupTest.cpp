@@ -4,6 +4,8 @@
 
 #include "engine/canvas/RectTransform.h"
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderComponents.h"
 #include "gameplay/resources/Resource.h"
 #include "tests/ui/hud/ScreensRig.h"
 #include "ui/currency/ResourceCounter.h"
@@ -120,6 +122,45 @@ TEST(Flyup, TheRunsCurrencyFlyupGoesThroughTheRunServices) {
   EXPECT_EQ(rig.Flyups().PooledCount(eFlyupType::CURRENCY), 3u);
   rig.Tick(70);
   EXPECT_EQ(rig.Text(HUD, kCash + "/Amount"), "75");
+}
+
+TEST(Flyup, AUIFlyupStartsWhereItsPointIsOnScreenAndCarriesItsTextOrValue) {
+  FlyupRig rig;
+  eng::GameObject* camGo = rig.world.CreateGameObject("UICamera");
+  camGo->GetTransform().SetPosition({0, 0, 10});
+  auto* uiCamera = camGo->AddComponent<eng::CameraComponent>();
+  uiCamera->orthographic = true;
+  rig.manager->m_UICamera = uiCamera;
+  eng::Transform* main = &eng::CameraComponent::Main()->GetGameObject().GetTransform();
+  main->SetPosition({3, 12, -20});  // looks elsewhere: only the screen position is shared
+
+  const eng::Bounds ui = rig.Flyups().m_UIBounds;
+  struct Case { glm::vec3 start; const char* text; long long value; };
+  const Case cases[] = {{{1.0f, 2.0f, 0.0f}, "+5", 0}, {{-2.0f, -1.5f, 0.0f}, "", 40}};
+  for (const Case& c : cases) {
+    const glm::vec3 screen = uiCamera->GetCamera().WorldToScreen(c.start);
+    const glm::vec2 v = uiCamera->GetCamera().ScreenToViewport(glm::vec2(screen));
+    ASSERT_GT(v.x, 0.0f); ASSERT_LT(v.x, 1.0f); ASSERT_GT(v.y, 0.0f); ASSERT_LT(v.y, 1.0f);
+    const size_t before = rig.Flyups().PooledCount(eFlyupType::CURRENCY);
+    if (*c.text) rig.Flyups().PlayUIFlyup(eFlyupType::CURRENCY, c.start, eFlyupTarget::CURRENCY_BAR, c.text);
+    else rig.Flyups().PlayUIFlyup(eFlyupType::CURRENCY, c.start, eFlyupTarget::CURRENCY_BAR, c.value);
+    ASSERT_EQ(rig.Flyups().PooledCount(eFlyupType::CURRENCY), before - 1);
+    // The one just taken is the highest-numbered copy still out: find it by its timer.
+    cFlyup* flying = nullptr;
+    std::vector<cFlyup*> all;
+    rig.FindObject(HUD, "Content/Flyups/CURRENCY Holder")->GetComponentsInChildren<cFlyup>(all, true);
+    for (cFlyup* f : all)
+      if (f->GetGameObject().ActiveSelf() && f->m_fTimer == 0.0f && f->m_nUpdateTargetValue == c.value) flying = f;
+    ASSERT_NE(flying, nullptr);
+    const glm::vec3 at = flying->GetTransform().LocalPosition();
+    EXPECT_NEAR(at.x, ui.min.x + v.x * (ui.max.x - ui.min.x), 0.5f) << c.text;
+    EXPECT_NEAR(at.y, ui.min.y + v.y * (ui.max.y - ui.min.y), 0.5f) << c.text;
+    if (*c.text && flying->m_Text) {  // the coin has no label
+      EXPECT_EQ(flying->m_Text->Text(), c.text);
+    }
+    rig.Tick(70);
+  }
+  EXPECT_EQ(rig.Text(HUD, kCash + "/Amount"), "40") << "the value form lands as the other forms do";
 }
 
 TEST(Flyup, ATargetNobodyRegisteredSkipsTheIconButKeepsTheValue) {

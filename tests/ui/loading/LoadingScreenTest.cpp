@@ -7,6 +7,8 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/Prefs.h"
 #include "engine/services/PublisherSdk.h"
+#include "foundation/Main.h"
+#include "gameplay/quality/QualityManager.h"
 #include "tests/ui/UiTestRig.h"
 #include "ui/loading/LoadingScreen.h"
 #include "tests/support/Globals.h"
@@ -148,6 +150,26 @@ TEST(LoadingScreen, AMainSceneThatCannotBeBuiltIsReportedNotActivated) {
   EXPECT_FALSE(rig.MainActive());
   EXPECT_EQ(rig.screen->m_State, L::DONE);
   EXPECT_TRUE(rig.reports.empty());
+  eng::Prefs::DeleteAll();
+}
+
+TEST(LoadingScreen, TheExpectedTimeIsThatOfTheSavedQualityLevel) {
+  // The loading scene has no quality manager: the saved preference decides.
+  test::TempDir dir;
+  struct Case { int saved; float expected; };  // -1: no preference (a first launch: MEDIUM)
+  const Case cases[] = {{0, 30.0f}, {1, 18.0f}, {2, 14.0f}, {-1, 18.0f}, {7, 14.0f}, {-3, 30.0f}};
+  for (const Case& c : cases) {
+    eng::Prefs::UseFile(dir / "prefs.json");
+    eng::Prefs::DeleteAll();
+    if (c.saved != -1) eng::Prefs::SetInt(cQualityManager::kQualityPrefsKey, c.saved);
+    eng::Prefs::Save();
+    LoadingRig rig(dir / "prefs.json", "good");
+    ASSERT_EQ(Main::QualityManager.Get(), nullptr);
+    rig.Tick();  // its start
+    EXPECT_FLOAT_EQ(rig.screen->m_fTimeoutTimeEnd, c.expected) << "saved " << c.saved;
+    rig.Tick(24);  // 0.2 s held in INIT, then real time
+    EXPECT_NEAR(rig.screen->BarValue(), std::max(0.05f, rig.screen->m_fTimeoutTimer / c.expected), 1e-5f);
+  }
   eng::Prefs::DeleteAll();
 }
 

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/services/AdFrameworkInterface.h"
+
 #include <thread>
 
 #include "engine/canvas/Selectable.h"
 #include "engine/core/Log.h"
 #include "gameplay/quality/QualityManager.h"
+#include "engine/services/AdFrameworkInterface.h"
 #include "tests/ui/UiTestRig.h"
 #include "ui/pages/IPageTransition.h"
 
@@ -313,6 +316,27 @@ TEST(PageSystem, BordersConvertInsetsWithTheHolderAndBannersWithTheReference) {
     EXPECT_FLOAT_EQ(m.m_UIBorderLeft, c.left);
     EXPECT_FLOAT_EQ(m.m_UIBorderRight, c.right);
   }
+}
+
+TEST(PageSystem, TheBannerTheAdvertisingFrontReportsMovesTheBordersUntilTheManagerGoes) {
+  auto& banner = Ventrix::AdFramework::AdvertEvents::BannerAdvertOpened;
+  {
+    UiRig rig(UiRig::Order({}), {1080, 2400}, 0);
+    cUIManager& m = *rig.manager;
+    m.SetSafeAreas(100, 50, 0, 0);
+    eng::LogCapture log;
+    banner.Raise(true, false, 150);  // a bottom banner of 150 px: 120 units
+    EXPECT_TRUE(m.m_AdBannerOpen);
+    EXPECT_FLOAT_EQ(m.m_UIBorderBottom_Banner, 120);
+    EXPECT_FLOAT_EQ(m.m_UIBorderBottom, 50 + 120);
+    EXPECT_TRUE(log.Contains("Banner ad was opened"));
+    banner.Raise(false, false, 0);
+    EXPECT_FLOAT_EQ(m.m_UIBorderBottom, 50);
+    EXPECT_TRUE(log.Contains("Banner ad was closed"));
+  }
+  eng::LogCapture log;
+  banner.Raise(true, true, 90);
+  EXPECT_FALSE(log.Contains("Banner ad was")) << "the destroyed manager no longer listens";
 }
 
 TEST(PageSystem, AnUnknownScreenHeightGivesZeroBordersNotInfiniteOnes) {

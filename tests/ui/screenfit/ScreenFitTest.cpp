@@ -5,7 +5,13 @@
 
 #include "engine/canvas/Graphic.h"
 #include "tests/ui/UiTestRig.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/render/RenderComponents.h"
+#include "gameplay/camera/CameraManager.h"
 #include "ui/screenfit/IPhoneXMaskHelper.h"
+#include "ui/screenfit/NonDrawingGraphic.h"
+#include "ui/screenfit/SetCanvasCamera.h"
+#include "ui/screenfit/UIConstraintHelper.h"
 #include "ui/screenfit/NormalisedImage.h"
 #include "ui/screenfit/ScissorHelper.h"
 #include "ui/screenfit/iPhoneXScaler.h"
@@ -201,6 +207,94 @@ TEST(ScreenFit, MaskQuadsMarkInnerAndOuterAreasInVertexAlpha) {
   ASSERT_EQ(mb.vertices.size(), 4u);
   EXPECT_EQ(mb.indices, (std::vector<uint32_t>{0, 2, 1, 3, 2, 0}));
   EXPECT_EQ(mb.vertices[1].uv0, glm::vec2(1, 0)) << "a corner's u runs across it";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScreenFit, AConstraintHelperFitsBetweenItsSiblingsOrScalesDownToFit) {
+  // Screen and reference 1080 x 1920: a canvas unit is a pixel. The top bar's lower
+  // edge is at 600 above the centre, the bottom bar's upper edge 750 below it.
+  struct Case { bool scaleDownOnly, centring; float ownHeight, y, height, scale; };
+  const Case cases[] = {
+      {false, false, 400, -70, 1320, 1},     // stretched between 590 and -730
+      {true, false, 2000, 0, 2000, 0.66f},   // 1320 of 2000: scaled down, left where it was
+      {true, true, 2000, -70, 2000, 0.66f},  // and centred between the edges
+      {true, true, 1000, -70, 1000, 1},      // never scaled up
+  };
+  for (const Case& c : cases) {
+    UiRig rig(UiRig::Order({}), {1080, 1920});
+    // The siblings and the helper on a page's panel (the canvas root itself sits at
+    // the screen's centre in pixels).
+    eng::GameObject* panel = Box(rig, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {1080, 1920});
+    auto child = [&](const char* name, glm::vec2 pos, glm::vec2 size) {
+      eng::GameObject* go = rig.world.CreateGameObjectWith<eng::RectTransform>(name, &panel->GetTransform());
+      Rt(go)->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+      Rt(go)->SetSizeDelta(size);
+      Rt(go)->SetAnchoredPosition(pos);
+      return go;
+    };
+    eng::GameObject* top = child("Header", {0, 700}, {1080, 200});
+    eng::GameObject* bottom = child("Footer", {0, -800}, {1080, 100});
+    eng::GameObject* go = child("List", {0, 0}, {900, c.ownHeight});
+    go->SetActive(false);
+    auto* fit = go->AddComponent<cUIConstraintHelper>();
+    fit->m_TopEdgeSibling = Rt(top);
+    fit->m_BottomEdgeSibling = Rt(bottom);
+    fit->m_TopEdgeOffset = -10;
+    fit->m_BottomEdgeOffset = 20;
+    fit->m_ScaleDownOnly = c.scaleDownOnly;
+    fit->m_WithCentering = c.centring;
+    go->SetActive(true);
+    rig.Tick();
+    SCOPED_TRACE(testing::Message() << c.scaleDownOnly << c.centring << " " << c.ownHeight);
+    EXPECT_NEAR(Rt(go)->AnchoredPosition().y, c.y, 0.01f);
+    EXPECT_NEAR(Rt(go)->GetRect().Height(), c.height, 0.01f);
+    EXPECT_NEAR(go->GetTransform().LocalScale().x, c.scale, 1e-4f);
+    EXPECT_FLOAT_EQ(Rt(go)->AnchoredPosition().x, 0.0f) << "x is kept";
+  }
+}
+
+TEST(ScreenFit, ANonDrawingGraphicDrawsNothingButTakesTouches) {
+  UiRig rig(UiRig::Order({}), {1080, 1920});
+  eng::GameObject* go = Box(rig, "PressArea", {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100});
+  auto* area = go->AddComponent<cNonDrawingGraphic>();
+  eng::MeshBuilder mb;
+  area->PopulateMesh(mb);
+  EXPECT_TRUE(mb.vertices.empty());
+  const uint64_t version = area->Version();
+  area->SetDirty();
+  area->SetColour({1, 0, 0, 1});
+  EXPECT_EQ(area->Version(), version) << "rebuild requests are ignored";
+  rig.Tick();
+  EXPECT_TRUE(area->Raycast({540, 960}, nullptr)) << "the centre of the screen is inside";
+  EXPECT_FALSE(area->Raycast({540, 1100}, nullptr));
+}
+
+TEST(ScreenFit, SetCanvasCameraBindsAWorldCanvasToTheMainCameraAndTurnsItToFaceTheSameWay) {
+  UiRig rig(UiRig::Order({}), {1080, 1920});
+  eng::GameObject* camGo = &rig.camera->GetGameObject();
+  camGo->GetTransform().SetRotation(glm::angleAxis(glm::radians(30.0f), glm::vec3(1, 0, 0)));
+  eng::GameObject* rigGo = rig.world.CreateGameObject("CameraRig");
+  rigGo->SetActive(false);
+  rigGo->AddComponent<cCameraManager>()->m_MainCamera = rig.camera;
+  rigGo->SetActive(true);
+
+  for (bool rotate : {false, true}) {
+    eng::GameObject* go = rig.world.CreateGameObjectWith<eng::RectTransform>(rotate ? "Facing" : "Fixed");
+    go->SetActive(false);
+    auto* canvas = go->AddComponent<eng::Canvas>();
+    canvas->SetMode(eng::RenderMode::WorldSpace);
+    go->AddComponent<cSetCanvasCamera>()->m_RotateToCam = rotate;
+    go->SetActive(true);
+    rig.Tick();
+    EXPECT_NE(canvas->EventCamera(), nullptr) << "touches on it go through the main camera";
+    const glm::vec3 forward = go->GetTransform().Forward();
+    const glm::vec3 camForward = camGo->GetTransform().Forward();
+    if (rotate) EXPECT_NEAR(glm::dot(forward, camForward), 1.0f, 1e-5f);
+    else EXPECT_LT(glm::dot(forward, camForward), 0.99f) << "left as it is";
+  }
 }
 
 }  // namespace

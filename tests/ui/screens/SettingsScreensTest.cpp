@@ -19,6 +19,7 @@
 #include "tests/ui/screens/PagesRig.h"
 #include "ui/controls/Localisation.h"
 #include "ui/controls/Slider.h"
+#include "ui/controls/Toggle.h"
 #include "ui/screens/settings/PrivacyCreditsScreens.h"
 #include "ui/screens/settings/RestoreService.h"
 #include "ui/screens/settings/RestoringPurchaseScreen.h"
@@ -39,6 +40,9 @@ TEST(SettingsScreen, TheQualityChoiceIsRoundedHalfToEvenAndAppliedOnlyOnLeaving)
   ASSERT_NE(screen, nullptr);
   cSlider* slider = screen->m_QualitySlider.Get();
   ASSERT_NE(slider, nullptr);
+  const cPage* page = rig.manager->TryGetPage(ePage::SETTINGS_SCREEN);
+  EXPECT_EQ(page->TryGetSlider(cSlider::eSlider::GRAPHICS_QUALITY), slider) << "the page lists it by id";
+  EXPECT_EQ(page->TryGetSlider(cSlider::eSlider::NOT_SET), nullptr);
   EXPECT_EQ(slider->Value(), 2.0f) << "the slider shows the quality in force";
 
   struct Case { float moved; eQuality applied; };
@@ -109,15 +113,22 @@ TEST(SettingsScreen, TheLanguageButtonsSwitchTheTermsThePagesShow) {
   const std::string base = "Content/Panel/";
   const eng::Label* title = rig.Find(ePage::SETTINGS_SCREEN, base + "Title")->GetComponent<eng::Label>();
   EXPECT_EQ(title->Text(), "Settings");
-  EXPECT_TRUE(rig.Active(ePage::SETTINGS_SCREEN, base + "Language/EN/Mark"));
+  auto on = [&](const char* code) {
+    return rig.Find(ePage::SETTINGS_SCREEN, base + "Language/" + code)->GetComponent<cToggle>()->isOn();
+  };
+  EXPECT_TRUE(on("EN"));
+  EXPECT_FALSE(on("DE"));
 
   rig.Tap(rig.Find(ePage::SETTINGS_SCREEN, base + "Language/DE"));
   EXPECT_EQ(LocalisationBridge::Get().CurrentLanguageCode(), "de");
   EXPECT_EQ(title->Text(), "Einstellungen");
-  EXPECT_TRUE(rig.Active(ePage::SETTINGS_SCREEN, base + "Language/DE/Mark"));
-  EXPECT_FALSE(rig.Active(ePage::SETTINGS_SCREEN, base + "Language/EN/Mark"));
-  const eng::Label* on = rig.Find(ePage::SETTINGS_SCREEN, base + "Music/Switch/State")->GetComponent<eng::Label>();
-  EXPECT_EQ(on->Text(), "Ein") << "the music switch's text updater reads the new table";
+  EXPECT_TRUE(on("DE")) << "the row is a toggle group: one language is on";
+  EXPECT_FALSE(on("EN"));
+  rig.Tap(rig.Find(ePage::SETTINGS_SCREEN, base + "Language/DE"));
+  EXPECT_TRUE(on("DE")) << "tapping the language in force keeps it on";
+  EXPECT_EQ(LocalisationBridge::Get().CurrentLanguageCode(), "de");
+  const eng::Label* music = rig.Find(ePage::SETTINGS_SCREEN, base + "Music/Switch/State")->GetComponent<eng::Label>();
+  EXPECT_EQ(music->Text(), "Ein") << "the music switch's text updater reads the new table";
 
   rig.Show(ePage::CREDITS_SCREEN);
   EXPECT_EQ(rig.Find(ePage::CREDITS_SCREEN, "Content/Panel/Title")->GetComponent<eng::Label>()->Text(), "Mitwirkende")

@@ -8,6 +8,7 @@
 #include "foundation/save/records/SaveDataPlayer.h"
 #include "gameplay/quality/QualityManager.h"
 #include "ui/controls/Slider.h"
+#include "ui/pages/Page.h"
 
 ENG_COMPONENT(cSettingsScreen);
 
@@ -36,6 +37,10 @@ int cSettingsScreen::CurrentQuality() const {
 
 void cSettingsScreen::OnAwake() {
   Main::SettingsScreen = this;
+  // A page whose slider is not wired here lists it by id.
+  if (!m_QualitySlider)
+    if (const cPage* page = GetGameObject().GetComponentInParent<cPage>())
+      m_QualitySlider = page->TryGetSlider(cSlider::eSlider::GRAPHICS_QUALITY);
   const int quality = CurrentQuality();
   if (cSlider* slider = m_QualitySlider.Get()) {
     slider->SetValueWithoutNotify(static_cast<float>(quality));
