@@ -1,12 +1,12 @@
 #include "engine/audio/Audio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include "engine/audio/Mixer.h"
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -26,7 +26,7 @@ bool AudioDevice::TryOpen(std::string& error) {
   }
   // No format changes allowed: SDL converts to the device, so every clip stays in
   // the one format it was decoded to.
-  if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, kChannels, 1024, nullptr, 0) != 0) {
+  if (mixer::Get().OpenAudioDevice(kRate, AUDIO_S16SYS, kChannels, 1024, nullptr, 0) != 0) {
     error = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
@@ -37,6 +37,10 @@ bool AudioDevice::TryOpen(std::string& error) {
 bool AudioDevice::Open() {
   if (s_open) return true;
   std::string error;
+  if (!mixer::Load(error)) {
+    Log::Warning("Audio: no sound device (" + error + "); the game runs silent");
+    return false;
+  }
   if (!TryOpen(error)) {
     // The default drivers fail on machines without a sound card: play on the dummy
     // driver instead, so the game runs the same, silently.
@@ -51,7 +55,7 @@ bool AudioDevice::Open() {
   s_open = true;
   const char* driver = SDL_GetCurrentAudioDriver();
   s_driver = driver ? driver : "";
-  Mix_AllocateChannels(std::max(s_channels, 1));
+  mixer::Get().AllocateChannels(std::max(s_channels, 1));
   // Sources made before the device was opened get their channels now.
   for (AudioSource* s : AudioSource::All()) s->ApplyToMixer();
   return true;
@@ -59,8 +63,8 @@ bool AudioDevice::Open() {
 
 void AudioDevice::Close() {
   if (!s_open) return;
-  Mix_HaltChannel(-1);
-  Mix_CloseAudio();
+  mixer::Get().HaltChannel(-1);
+  mixer::Get().CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   s_open = false;
   s_driver.clear();
@@ -74,13 +78,13 @@ int AudioDevice::AcquireChannel() {
   }
   const int c = s_channels++;
   // Grown in blocks: sources are made at start, never per sound.
-  if (s_open && Mix_AllocateChannels(-1) < s_channels) Mix_AllocateChannels(s_channels + 15);
+  if (s_open && mixer::Get().AllocateChannels(-1) < s_channels) mixer::Get().AllocateChannels(s_channels + 15);
   return c;
 }
 
 void AudioDevice::ReleaseChannel(int channel) {
   if (channel < 0) return;
-  if (s_open) Mix_HaltChannel(channel);
+  if (s_open) mixer::Get().HaltChannel(channel);
   s_free.push_back(channel);
 }
 
@@ -88,7 +92,7 @@ void AudioDevice::ReleaseChannel(int channel) {
 
 AudioClip::~AudioClip() {
   // The chunk points into m_samples (quick-loaded): freeing it frees only the chunk.
-  if (m_chunk && AudioDevice::IsOpen()) Mix_FreeChunk(m_chunk);
+  if (m_chunk && AudioDevice::IsOpen()) mixer::Get().FreeChunk(m_chunk);
 }
 
 namespace {
@@ -154,7 +158,7 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<
 Mix_Chunk* AudioClip::Chunk() {
   if (!AudioDevice::IsOpen() || m_samples.empty()) return nullptr;
   if (!m_chunk)
-    m_chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(m_samples.data()),
+    m_chunk = mixer::Get().QuickLoad_RAW(reinterpret_cast<Uint8*>(m_samples.data()),
                                 static_cast<Uint32>(m_samples.size() * sizeof(int16_t)));
   return m_chunk;
 }
@@ -229,13 +233,13 @@ void AudioSource::StartOnMixer() {
   m_appliedVolume = -1.0f;
   // Volume first: the first mixed samples must already be at it.
   ApplyToMixer();
-  if (Mix_PlayChannel(m_channel, chunk, loop ? -1 : 0) < 0) return;
+  if (mixer::Get().PlayChannel(m_channel, chunk, loop ? -1 : 0) < 0) return;
   m_onMixer = true;
   ApplyToMixer();
 }
 
 void AudioSource::HaltOnMixer() {
-  if (m_onMixer && AudioDevice::IsOpen()) Mix_HaltChannel(m_channel);
+  if (m_onMixer && AudioDevice::IsOpen()) mixer::Get().HaltChannel(m_channel);
   m_onMixer = false;
 }
 
@@ -243,14 +247,14 @@ void AudioSource::ApplyToMixer() {
   if (!AudioDevice::IsOpen() || m_channel < 0) return;
   const float v = EffectiveVolume();
   if (v != m_appliedVolume) {
-    Mix_Volume(m_channel, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
+    mixer::Get().Volume(m_channel, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
     m_appliedVolume = v;
   }
   if (!m_onMixer) return;
   const bool paused = m_paused || AudioListener::Paused();
-  if (paused != (Mix_Paused(m_channel) != 0)) {
-    if (paused) Mix_Pause(m_channel);
-    else Mix_Resume(m_channel);
+  if (paused != (mixer::Get().Paused(m_channel) != 0)) {
+    if (paused) mixer::Get().Pause(m_channel);
+    else mixer::Get().Resume(m_channel);
   }
 }
 

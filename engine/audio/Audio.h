@@ -1,5 +1,5 @@
 #pragma once
-// The sound side of the engine, over SDL2_mixer.
+// The sound side of the engine, over SDL2_mixer (loaded with the first device: Mixer.h).
 //
 //   AudioDevice   the one output device. Nothing opens it by itself: windowed runs
 //                 open it at start, headless runs only when asked (--audio). A

@@ -4,7 +4,8 @@
 #                   music fades in
 #   MODE=switched_off  music and sound switched off on the settings page; after a
 #                   restart the title, the presses and the settings page are silent
-#   MODE=no_device  a headless run without --audio opens no device (no recording)
+#   MODE=no_device  a headless run without --audio opens no device (no recording) and
+#                   does not even load the sound mixer library (the loader's own log)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(ENV{SDL_AUDIODRIVER} disk)
@@ -41,14 +42,22 @@ elseif(MODE STREQUAL "switched_off")
   run_audio(${SCRIPTS}/audio_silent.json)
   judge(silent)
 elseif(MODE STREQUAL "no_device")
+  set(ENV{LD_DEBUG} files)
   execute_process(COMMAND ${EXE} --headless --seed 7 --frames 120 --assets ${ASSETS} --data-dir ${WORK}/data
                           --log-level warning
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "the run failed with ${rc}\n${err}")
   endif()
+  unset(ENV{LD_DEBUG})
   if(EXISTS ${WORK}/mix.raw)
     message(FATAL_ERROR "a headless run without --audio opened the sound device")
+  endif()
+  if(NOT err MATCHES "file=libSDL2-2")
+    message(FATAL_ERROR "the dynamic loader's log of the run is missing:\n${err}")
+  endif()
+  if(err MATCHES "file=libSDL2_mixer")
+    message(FATAL_ERROR "a headless run without --audio loaded the sound mixer library")
   endif()
   string(FIND "${err}" "Audio:" at)
   if(NOT at EQUAL -1)

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/audio/Audio.h"
+#include "engine/audio/Mixer.h"
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -101,4 +102,20 @@ TEST(AudioDevice, AMachineWithoutASoundCardGetsTheDummyDriverAndOneWarning) {
   eng::AudioDevice::Close();
   EXPECT_FALSE(eng::AudioDevice::IsOpen());
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+TEST(MixerLibrary, AMissingLibraryIsNamedAndTheRealOneStillLoadsOnce) {
+  std::string error;
+  EXPECT_EQ(eng::mixer::Load(error, "libno-such-mixer.so.0"), nullptr);
+  EXPECT_NE(error.find("libno-such-mixer.so.0"), std::string::npos) << error;
+
+  // The failure is not remembered: the build's own library loads after it, and once.
+  error.clear();
+  const eng::mixer::Functions* mixer = eng::mixer::Load(error);
+  ASSERT_NE(mixer, nullptr) << error;
+  EXPECT_TRUE(error.empty());
+  EXPECT_NE(mixer->OpenAudioDevice, nullptr);
+  EXPECT_NE(mixer->Paused, nullptr);
+  EXPECT_EQ(eng::mixer::Load(error), mixer);
+  EXPECT_EQ(&eng::mixer::Get(), mixer);
 }
