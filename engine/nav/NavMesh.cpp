@@ -15,9 +15,10 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <future>
+#include <deque>
 #include <mutex>
 #include <set>
+#include <thread>
 #include <cmath>
 #include <limits>
 
@@ -51,7 +52,7 @@ struct RecastScratch {
 // Finished tile data of recent builds, keyed by everything the build reads. Level changes
 // rebuild the same few islands again and again; a hit replaces a Recast build of several
 // milliseconds by a copy. Small and process-wide: the data of one island is a few kB.
-// Prebakes fill it from worker threads, hence the lock; a build whose key is still being
+// Prebakes fill it from a worker thread, hence the lock; a build whose key is still being
 // baked waits for that bake instead of running Recast a second time.
 struct CachedTile {
   uint64_t key = 0;
@@ -60,14 +61,24 @@ struct CachedTile {
 };
 constexpr size_t kCachedBuilds = 16;
 
+struct PendingBake {
+  uint64_t key = 0;
+  NavMeshInput input;
+  NavBuildSettings settings;
+};
+
 struct TileCache {
   std::mutex mutex;
   std::condition_variable baked;
   std::vector<CachedTile> tiles;  // most recently used last
-  std::set<uint64_t> baking;
+  std::set<uint64_t> baking;      // queued or being baked
+  // Baked one after another on one worker, in the order asked: the game asks in the order
+  // it plays the levels, so the next level's mesh is never behind the others. A bake at a
+  // time holds one bake's Recast buffers, not one per level, and the bakes do not crowd
+  // the game thread's loading for the allocator and the cores.
+  std::deque<PendingBake> pending;
+  bool draining = false;  // the worker is running (it ends once `pending` is empty)
   std::atomic<uint64_t> recastBuilds{0};
-  // Last: joined (its futures wait) before the members above go.
-  std::vector<std::future<void>> workers;
 
   void Store(CachedTile tile) {  // with the lock held
     if (tiles.size() >= kCachedBuilds) tiles.erase(tiles.begin());
@@ -76,7 +87,9 @@ struct TileCache {
 };
 
 TileCache& Cache() {
-  static TileCache cache;
+  // Never destroyed: the worker is not waited for at exit (what it bakes only fills this
+  // cache), so the cache it works on outlives every other static.
+  static TileCache& cache = *new TileCache;
   return cache;
 }
 
@@ -360,20 +373,32 @@ uint64_t NavMesh::Prebake(NavMeshInput input, const NavBuildSettings& settings) 
   for (const CachedTile& t : cache.tiles)
     if (t.key == key) return key;
   cache.baking.insert(key);
-  std::erase_if(cache.workers, [](const std::future<void>& f) {
-    return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-  });
-  cache.workers.push_back(std::async(std::launch::async, [key, input = std::move(input), settings] {
-    BakedTile baked = Bake(input, settings);
+  cache.pending.push_back({key, std::move(input), settings});
+  if (cache.draining) return key;
+  cache.draining = true;
+  std::thread([] {
     TileCache& c = Cache();
-    {
-      std::lock_guard done(c.mutex);
+    std::unique_lock lock(c.mutex);
+    while (!c.pending.empty()) {
+      PendingBake next = std::move(c.pending.front());
+      c.pending.pop_front();
+      lock.unlock();
+      BakedTile baked;
+      try {
+        baked = Bake(next.input, next.settings);
+      } catch (const std::exception&) {
+        // Out of memory, say: like a failed bake, the level's own build meets the problem.
+        baked = {};
+        baked.result.error = NavBuildError::RecastFailed;
+      }
+      lock.lock();
       // A failed bake stores nothing: the level's own build reports the problem.
-      if (baked.result) c.Store({key, std::move(baked.data), baked.result.polygons});
-      c.baking.erase(key);
+      if (baked.result) c.Store({next.key, std::move(baked.data), baked.result.polygons});
+      c.baking.erase(next.key);
+      c.baked.notify_all();
     }
-    c.baked.notify_all();
-  }));
+    c.draining = false;
+  }).detach();
   return key;
 }
 

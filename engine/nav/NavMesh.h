@@ -162,7 +162,8 @@ class NavMesh {
   // What a build of this input and settings is cached under.
   static uint64_t BuildKey(const NavMeshInput& input, const NavBuildSettings& settings);
   // Bakes the tile data of this input on a worker thread into the cache of recent builds,
-  // unless it is there or being baked; returns its key. A Build of the same input then takes
+  // unless it is there or being baked; returns its key. Bakes run one at a time, in the
+  // order asked. A Build of the same input then takes
   // the tile data (waiting for the worker if it has not finished) instead of running Recast:
   // the same mesh, without the build in the caller's frame. A bake that fails stores
   // nothing; the Build reports the problem as it always does.

@@ -237,6 +237,37 @@ TEST(NavMeshBuild, APrebakedInputIsTakenWithoutARecastBuildAndAFailedOneStoresNo
   EXPECT_EQ(log.Count(LogLevel::Error), 1) << "the build reports it, once";
 }
 
+// The game prebakes every level at start; the bakes queue for one worker. A level built
+// while earlier ones are still queued waits for its own bake (no second Recast build),
+// and a bake asked for after the queue ran dry is baked too.
+TEST(NavMeshBuild, QueuedPrebakesAreAllTakenInAnyOrderAndALaterOneStillBakes) {
+  std::vector<NavMeshInput> levels;
+  for (int i = 0; i < 4; ++i) {
+    NavMeshInput in = NavShapes::Flat(14.0f + float(i));  // inputs no other test builds
+    in.AddBox({-1.0f, 0.0f, -14.0f - float(i)}, {1.0f, 2.0f, 4.0f + float(i)});
+    levels.push_back(std::move(in));
+  }
+  std::vector<uint64_t> keys;
+  for (const NavMeshInput& in : levels) keys.push_back(NavMesh::Prebake(in));
+  const uint64_t builds = NavMesh::RecastBuilds();
+  for (int i : {3, 0, 2, 1}) {  // the last asked first: it waits behind the others
+    NavMesh mesh;
+    ASSERT_TRUE(mesh.Build(levels[size_t(i)])) << "level " << i;
+    EXPECT_GT(mesh.FindPath({-6, 0, 0}, {6, 0, 0}).Length(), 12.5f) << "level " << i << " has its own wall";
+  }
+  EXPECT_EQ(NavMesh::RecastBuilds(), builds);
+  for (uint64_t key : keys) EXPECT_TRUE(NavMesh::IsCached(key));
+
+  NavMesh::WaitForPrebakes();  // the worker has nothing left and ends
+  NavMeshInput later = NavShapes::Flat(18.5f);
+  const uint64_t key = NavMesh::Prebake(later);
+  NavMesh::WaitForPrebakes();
+  EXPECT_TRUE(NavMesh::IsCached(key));
+  NavMesh mesh;
+  ASSERT_TRUE(mesh.Build(later));
+  EXPECT_EQ(NavMesh::RecastBuilds(), builds);
+}
+
 }  // namespace
 
 TEST(NavMeshBuild, ARepeatedBuildIsTheSameMeshAndOwnsItsData) {
