@@ -1,5 +1,3 @@
-#include <malloc.h>
-
 #include <cstdio>
 
 #include "app/App.h"
@@ -7,12 +5,6 @@
 #include "foundation/helpers/BuildAttributes.h"
 
 int main(int argc, char** argv) {
-#ifdef M_ARENA_MAX
-  // One malloc arena for every thread. The loading workers (sound decoding, navigation
-  // bakes) live for a moment; each in an arena of its own would keep what it freed there,
-  // out of reach of the game thread, for the rest of the run.
-  mallopt(M_ARENA_MAX, 1);
-#endif
   app::Options options;
   if (auto error = app::ParseOptions(argc, argv, options)) {
     std::fprintf(stderr, "crowdgame: %s\n\n%s", error->c_str(), app::UsageText());
