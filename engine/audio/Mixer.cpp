@@ -20,13 +20,12 @@ bool Find(void* handle, const char* name, F& out, std::string& missing) {
 
 const char* LibraryName() { return CROWD_SDL2_MIXER_LIBRARY; }
 
-const Functions* Load(std::string& error, const char* library) {
-  if (s_loaded) return &s_functions;
+std::optional<Functions> Open(const char* library, std::string& error) {
   void* handle = dlopen(library, RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
     const char* why = dlerror();
     error = std::string("sound mixer library not loaded: ") + (why ? why : library);
-    return nullptr;
+    return std::nullopt;
   }
   Functions f;
   std::string missing;
@@ -44,10 +43,17 @@ const Functions* Load(std::string& error, const char* library) {
   if (!missing.empty()) {
     error = std::string("sound mixer library ") + library + " has no " + missing;
     dlclose(handle);
-    return nullptr;
+    return std::nullopt;
   }
   // Kept open for the whole run: chunks and channels live in it.
-  s_functions = f;
+  return f;
+}
+
+const Functions* Load(std::string& error) {
+  if (s_loaded) return &s_functions;
+  std::optional<Functions> f = Open(LibraryName(), error);
+  if (!f) return nullptr;
+  s_functions = *f;
   s_loaded = true;
   return &s_functions;
 }

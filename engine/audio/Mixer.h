@@ -6,6 +6,7 @@
 
 #include <SDL_mixer.h>
 
+#include <optional>
 #include <string>
 
 namespace eng::mixer {
@@ -29,9 +30,13 @@ struct Functions {
 // The library the build was made against (its soname).
 const char* LibraryName();
 
-// Loads `library` once and keeps it; later calls give the same table. Null with `error`
-// naming the library and what is missing; a failed load is tried again next time.
-const Functions* Load(std::string& error, const char* library = LibraryName());
+// Opens `library` and finds the functions; nothing with `error` naming the library and
+// what is missing. A library opened is kept open.
+std::optional<Functions> Open(const char* library, std::string& error);
+
+// The build's library, opened once and kept; later calls give the same table. Null with
+// `error` set when it cannot be opened; a failed load is tried again next time.
+const Functions* Load(std::string& error);
 
 // The loaded table; only after Load succeeded (an open device implies it).
 const Functions& Get();

@@ -18,6 +18,7 @@
 #include <deque>
 #include <mutex>
 #include <set>
+#include <system_error>
 #include <thread>
 #include <cmath>
 #include <limits>
@@ -131,6 +132,31 @@ struct BakedTile {
 };
 
 BakedTile Bake(const NavMeshInput& input, const NavBuildSettings& s);
+
+// The worker's loop: bakes what is queued, oldest first, until nothing is.
+void DrainPendingBakes() {
+  TileCache& c = Cache();
+  std::unique_lock lock(c.mutex);
+  while (!c.pending.empty()) {
+    PendingBake next = std::move(c.pending.front());
+    c.pending.pop_front();
+    lock.unlock();
+    BakedTile baked;
+    try {
+      baked = Bake(next.input, next.settings);
+    } catch (const std::exception&) {
+      // Out of memory, say: like a failed bake, the level's own build meets the problem.
+      baked = {};
+      baked.result.error = NavBuildError::RecastFailed;
+    }
+    lock.lock();
+    // A failed bake stores nothing: the level's own build reports the problem.
+    if (baked.result) c.Store({next.key, std::move(baked.data), baked.result.polygons});
+    c.baking.erase(next.key);
+    c.baked.notify_all();
+  }
+  c.draining = false;
+}
 
 std::string CheckSettings(const NavBuildSettings& s) {
   if (!(s.cellSize > 0.0f)) return "cellSize must be > 0";
@@ -376,29 +402,17 @@ uint64_t NavMesh::Prebake(NavMeshInput input, const NavBuildSettings& settings) 
   cache.pending.push_back({key, std::move(input), settings});
   if (cache.draining) return key;
   cache.draining = true;
-  std::thread([] {
-    TileCache& c = Cache();
-    std::unique_lock lock(c.mutex);
-    while (!c.pending.empty()) {
-      PendingBake next = std::move(c.pending.front());
-      c.pending.pop_front();
-      lock.unlock();
-      BakedTile baked;
-      try {
-        baked = Bake(next.input, next.settings);
-      } catch (const std::exception&) {
-        // Out of memory, say: like a failed bake, the level's own build meets the problem.
-        baked = {};
-        baked.result.error = NavBuildError::RecastFailed;
-      }
-      lock.lock();
-      // A failed bake stores nothing: the level's own build reports the problem.
-      if (baked.result) c.Store({next.key, std::move(baked.data), baked.result.polygons});
-      c.baking.erase(next.key);
-      c.baked.notify_all();
-    }
-    c.draining = false;
-  }).detach();
+  std::thread worker;
+  try {
+    worker = std::thread(DrainPendingBakes);
+  } catch (const std::system_error&) {
+    // No thread to be had: nothing is baked ahead, the level's own build runs Recast.
+    cache.pending.clear();
+    cache.baking.erase(key);
+    cache.draining = false;
+    return key;
+  }
+  worker.detach();
   return key;
 }
 

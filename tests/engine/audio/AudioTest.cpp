@@ -104,18 +104,23 @@ TEST(AudioDevice, AMachineWithoutASoundCardGetsTheDummyDriverAndOneWarning) {
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
-TEST(MixerLibrary, AMissingLibraryIsNamedAndTheRealOneStillLoadsOnce) {
+TEST(MixerLibrary, AMissingLibraryOrFunctionIsNamedAndTheBuildsOwnLoadsOnce) {
   std::string error;
-  EXPECT_EQ(eng::mixer::Load(error, "libno-such-mixer.so.0"), nullptr);
+  EXPECT_FALSE(eng::mixer::Open("libno-such-mixer.so.0", error));
   EXPECT_NE(error.find("libno-such-mixer.so.0"), std::string::npos) << error;
-
-  // The failure is not remembered: the build's own library loads after it, and once.
+  // A library that is there but is no mixer names the first function it lacks.
   error.clear();
-  const eng::mixer::Functions* mixer = eng::mixer::Load(error);
-  ASSERT_NE(mixer, nullptr) << error;
-  EXPECT_TRUE(error.empty());
-  EXPECT_NE(mixer->OpenAudioDevice, nullptr);
-  EXPECT_NE(mixer->Paused, nullptr);
-  EXPECT_EQ(eng::mixer::Load(error), mixer);
-  EXPECT_EQ(&eng::mixer::Get(), mixer);
+  EXPECT_FALSE(eng::mixer::Open("libm.so.6", error));
+  EXPECT_NE(error.find("Mix_OpenAudioDevice"), std::string::npos) << error;
+
+  error.clear();
+  const std::optional<eng::mixer::Functions> own = eng::mixer::Open(eng::mixer::LibraryName(), error);
+  ASSERT_TRUE(own) << error;
+
+  // Loaded once: the device's table is the same however often it is asked for.
+  const eng::mixer::Functions* loaded = eng::mixer::Load(error);
+  ASSERT_NE(loaded, nullptr) << error;
+  EXPECT_EQ(eng::mixer::Load(error), loaded);
+  EXPECT_EQ(&eng::mixer::Get(), loaded);
+  EXPECT_EQ(loaded->OpenAudioDevice, own->OpenAudioDevice);
 }
