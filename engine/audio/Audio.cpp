@@ -159,7 +159,7 @@ Mix_Chunk* AudioClip::Chunk() {
   if (!AudioDevice::IsOpen() || m_samples.empty()) return nullptr;
   if (!m_chunk)
     m_chunk = mixer::Get().QuickLoad_RAW(reinterpret_cast<Uint8*>(m_samples.data()),
-                                static_cast<Uint32>(m_samples.size() * sizeof(int16_t)));
+                                         static_cast<Uint32>(m_samples.size() * sizeof(int16_t)));
   return m_chunk;
 }
 
