@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace eng {
 
@@ -330,7 +331,13 @@ class GlRenderer final : public Renderer {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     const RectInt r = camera.PixelRect();
     glViewport(r.x, r.y, r.width, r.height);
-    if (camera.clearFlags != ClearFlags::Nothing) {
+    m_onScreen = !camera.target;
+    if (m_onScreen && m_owedDepthClear && camera.clearFlags != ClearFlags::Nothing && Covers(r, *m_owedDepthClear))
+      m_owedDepthClear.reset();  // cleared again before anything tested it
+    if (m_onScreen && camera.clearFlags == ClearFlags::DepthOnly) {
+      if (m_owedDepthClear && !(*m_owedDepthClear == r)) PayDepthClear();
+      m_owedDepthClear = r;
+    } else if (camera.clearFlags != ClearFlags::Nothing) {
       glEnable(GL_SCISSOR_TEST);
       glScissor(r.x, r.y, r.width, r.height);
       glDepthMask(GL_TRUE);
@@ -355,12 +362,8 @@ class GlRenderer final : public Renderer {
   void DrawPass(const Camera&, std::span<const QueuedDraw> draws, const DrawList& list,
                 const RectInt* scissor) override {
     if (m_skipCamera || draws.empty()) return;
-    if (scissor) {
-      glEnable(GL_SCISSOR_TEST);
-      glScissor(scissor->x, scissor->y, scissor->width, scissor->height);
-    } else {
-      glDisable(GL_SCISSOR_TEST);
-    }
+    m_passScissor = scissor ? std::optional<RectInt>(*scissor) : std::nullopt;
+    ApplyPassScissor();
     UploadInstances(list);
     const bool lines = settings.WireframeShown();
     if (lines) glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
@@ -373,6 +376,35 @@ class GlRenderer final : public Renderer {
   void EndCamera(const Camera&) override { glBindFramebuffer(GL_FRAMEBUFFER, m_context.DrawFramebuffer()); }
 
  private:
+  static bool Covers(const RectInt& outer, const RectInt& inner) {
+    return outer.x <= inner.x && outer.y <= inner.y && outer.x + outer.width >= inner.x + inner.width &&
+           outer.y + outer.height >= inner.y + inner.height;
+  }
+
+  void ApplyPassScissor() {
+    if (m_passScissor) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(m_passScissor->x, m_passScissor->y, m_passScissor->width, m_passScissor->height);
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+  }
+
+  // A depth-only clear of the screen is owed, not done, until a draw tests depth
+  // there, and a later clear of the same area cancels it. A camera that clears depth
+  // and then draws nothing (the indicator camera, most frames) costs no pass over the
+  // whole depth buffer, which a multisampled software framebuffer pays dearly for.
+  // Only the screen's clears are owed: a target's depth can be sampled as a texture.
+  void PayDepthClear() {
+    const RectInt r = *m_owedDepthClear;
+    m_owedDepthClear.reset();
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(r.x, r.y, r.width, r.height);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    m_stateValid = false;  // the depth mask
+  }
+
   struct State {
     BlendMode blend;
     CullMode cull;
@@ -490,6 +522,10 @@ class GlRenderer final : public Renderer {
       m_lastMaterial = &material;
       m_lastBlock = item.block;
     }
+    if (m_owedDepthClear && m_onScreen && shader.State().depthTest) {
+      PayDepthClear();
+      ApplyPassScissor();
+    }
     ApplyState(shader.State());
     glBindVertexArray(mesh.vao);
     if (item.instanceCount > 0) {
@@ -532,6 +568,9 @@ class GlRenderer final : public Renderer {
   uint64_t m_generation = 0;
   uint64_t m_cameraStamp = 0;
   bool m_skipCamera = false;
+  bool m_onScreen = false;  // the camera being drawn draws into the context's own framebuffer
+  std::optional<RectInt> m_owedDepthClear;
+  std::optional<RectInt> m_passScissor;
   State m_state{};
   bool m_stateValid = false;
   const GlProgram* m_lastProgram = nullptr;

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
@@ -98,6 +99,71 @@ std::vector<glm::vec2> Split(const std::vector<glm::vec2>& poly, float maxEdge) 
 }
 
 glm::vec4 Shade(const glm::vec4& c, float f) { return glm::vec4(glm::vec3(c) * f, c.a); }
+
+// True when the segments pq and ab touch or cross (a shared point counts).
+bool SegmentsMeet(const glm::vec2& p, const glm::vec2& q, const glm::vec2& a, const glm::vec2& b) {
+  auto side = [](const glm::vec2& o, const glm::vec2& u, const glm::vec2& v) {
+    return (u.x - o.x) * (v.y - o.y) - (u.y - o.y) * (v.x - o.x);
+  };
+  if (std::max(p.x, q.x) < std::min(a.x, b.x) || std::max(a.x, b.x) < std::min(p.x, q.x) ||
+      std::max(p.y, q.y) < std::min(a.y, b.y) || std::max(a.y, b.y) < std::min(p.y, q.y))
+    return false;
+  return side(p, q, a) * side(p, q, b) <= 0.0f && side(a, b, p) * side(a, b, q) <= 0.0f;
+}
+
+// Every edge turns the same way about the centroid: the top's rings, scaled copies of
+// the outline toward it, then cover the whole outline.
+bool StarShaped(const std::vector<glm::vec2>& poly, const glm::vec2& c) {
+  int sign = 0;
+  for (size_t i = 0; i < poly.size(); ++i) {
+    const glm::vec2 a = poly[i] - c, b = poly[(i + 1) % poly.size()] - c;
+    const float cross = a.x * b.y - a.y * b.x;
+    const int s = cross > 1e-6f ? 1 : cross < -1e-6f ? -1 : 0;
+    if (s == 0 || (sign != 0 && s != sign)) return false;
+    sign = s;
+  }
+  return sign != 0;
+}
+
+// How a sea triangle lies against the island's outline (both in level space, x and z).
+enum class Against { Outside, Crossing, Inside };
+
+Against Classify(const glm::vec2 (&t)[3], const std::vector<glm::vec2>& ring, const glm::vec2& ringLo,
+                 const glm::vec2& ringHi) {
+  const glm::vec2 lo = glm::min(glm::min(t[0], t[1]), t[2]), hi = glm::max(glm::max(t[0], t[1]), t[2]);
+  if (hi.x < ringLo.x || hi.y < ringLo.y || lo.x > ringHi.x || lo.y > ringHi.y) return Against::Outside;
+  for (size_t k = 0; k < ring.size(); ++k) {
+    const glm::vec2 a = ring[k], b = ring[(k + 1) % ring.size()];
+    if (std::max(a.x, b.x) < lo.x || std::min(a.x, b.x) > hi.x || std::max(a.y, b.y) < lo.y || std::min(a.y, b.y) > hi.y)
+      continue;
+    for (int e = 0; e < 3; ++e)
+      if (SegmentsMeet(t[e], t[(e + 1) % 3], a, b)) return Against::Crossing;
+  }
+  // No edge meets the outline: the triangle is wholly on one side of it (a corner of
+  // the outline inside the triangle would have made its edges meet).
+  return Inside(ring, t[0]) ? Against::Inside : Against::Outside;
+}
+
+// Leaves out the sea under the island. The island's top and its cliffs, which reach
+// below the surface, hide the sea inside the outline from every camera above the
+// water; but a software rasteriser with multisampling shades every fragment before
+// its depth test, so the hidden sea cost as much as the seen. Triangles that cross
+// the outline stay whole, and so the picture stays as it was; the vertices all stay,
+// so the sea's bounds (its place in the draw order) are unchanged too.
+void CutUnderIsland(eng::MeshData& sea, const std::vector<glm::vec2>& ring) {
+  if (ring.size() < 3 || !StarShaped(ring, Centroid(ring)) || sea.indices.size() % 3 != 0) return;
+  glm::vec2 ringLo(1e30f), ringHi(-1e30f);
+  for (const glm::vec2& p : ring) ringLo = glm::min(ringLo, p), ringHi = glm::max(ringHi, p);
+  std::vector<uint32_t> kept;
+  kept.reserve(sea.indices.size());
+  for (size_t t = 0; t < sea.indices.size(); t += 3) {
+    glm::vec2 corners[3];
+    for (int k = 0; k < 3; ++k) corners[k] = {sea.positions[sea.indices[t + k]].x, sea.positions[sea.indices[t + k]].z};
+    if (Classify(corners, ring, ringLo, ringHi) != Against::Inside)
+      kept.insert(kept.end(), sea.indices.begin() + std::ptrdiff_t(t), sea.indices.begin() + std::ptrdiff_t(t + 3));
+  }
+  sea.indices = std::move(kept);
+}
 
 // `count` points spread evenly by arc length around a closed polygon, starting
 // `phase` of a step along.
@@ -303,13 +369,16 @@ void cIslandVisual::Build(const cIslandLayout& layout) {
   const std::vector<glm::vec2> midRing = grow(ring, 0.12f);
   Walls(ground, midRing, midY, m_WaterHeight - 1.0f, 0.35f, Shade(layout.m_CliffColour, 0.82f), 5u);
   // Below the surface a sandy shelf slopes away from the cliff foot into the deep:
-  // what the sea's refraction shows through the shallows.
+  // what the sea's refraction shows through the shallows, and nothing else does (a
+  // mesh of its own, see Draw).
+  eng::MeshData shelf;
   {
     const std::vector<glm::vec2> footRing = grow(midRing, 0.35f);
-    Walls(ground, footRing, m_WaterHeight - 1.0f, m_WaterHeight - 2.2f, 3.0f, Shade(m_SandColour, 0.92f), 7u);
+    Walls(shelf, footRing, m_WaterHeight - 1.0f, m_WaterHeight - 2.2f, 3.0f, Shade(m_SandColour, 0.92f), 7u);
     const std::vector<glm::vec2> shelfRing = grow(footRing, 3.0f);
-    Walls(ground, shelfRing, m_WaterHeight - 2.2f, m_WaterHeight - 6.0f, 7.0f,
+    Walls(shelf, shelfRing, m_WaterHeight - 2.2f, m_WaterHeight - 6.0f, 7.0f,
           glm::mix(m_SandColour, m_DeepColour, 0.55f), 9u);
+    shelf.FillMissingStreams();
   }
   // Foam where the cliffs meet the water.
   {
@@ -335,6 +404,7 @@ void cIslandVisual::Build(const cIslandLayout& layout) {
   }
   ground.FillMissingStreams();
   m_Ground = std::make_unique<eng::Mesh>(std::move(ground), "island ground");
+  m_UnderWater = std::make_unique<eng::Mesh>(std::move(shelf), "island shelf");
 
   eng::MeshData props, shadows;
   const eng::MeshData disc = mb::Disc(1.0f, 16, {0, 0, 0, 0.38f}, {0, 0, 0, 0}, 3);
@@ -371,6 +441,7 @@ void cIslandVisual::Build(const cIslandLayout& layout) {
     const float u = std::clamp((r - radius * 0.95f) / (radius * 1.3f + 8.0f), 0.0f, 1.0f);
     sea.colours[i] = glm::mix(m_ShallowColour, m_DeepColour, std::sqrt(u));
   }
+  CutUnderIsland(sea, ring);
   m_Sea = std::make_unique<eng::Mesh>(std::move(sea), "sea");
 }
 
@@ -379,7 +450,13 @@ void cIslandVisual::Draw(eng::DrawList& list, bool shadows) const {
   const glm::mat4& m = GetTransform().LocalToWorldMatrix();
   const auto layer = static_cast<uint32_t>(GetGameObject().Layer());
   list.Draw(*m_Sea, *eng::MaterialLibrary::GetOrCreate("Sea", "Water"), m, layer);
-  list.Draw(*m_Ground, *eng::MaterialLibrary::GetOrCreate("Island", "Lit"), m, layer);
+  const eng::Material& island = *eng::MaterialLibrary::GetOrCreate("Island", "Lit");
+  list.Draw(*m_Ground, island, m, layer);
+  // Under the opaque sea a camera above the water never sees the shelf, yet a software
+  // rasteriser with multisampling shades it all the same: on its own layer, the cameras
+  // that look from above leave it out and the refraction draws it.
+  const int underWater = eng::Layers::NameToLayer(kUnderWaterLayer);
+  if (m_UnderWater) list.Draw(*m_UnderWater, island, m, underWater >= 0 ? static_cast<uint32_t>(underWater) : layer);
   if (m_Props) list.Draw(*m_Props, *eng::MaterialLibrary::GetOrCreate("Props", "Lit"), m, layer);
   if (shadows && m_Shadows) list.Draw(*m_Shadows, *eng::MaterialLibrary::GetOrCreate("BlobShadow", "Shadow"), m, layer);
 }

@@ -229,6 +229,52 @@ TEST_F(RenderGl, FogBlendsTowardTheFogColourWithDistance) {
   EXPECT_GT(far.b, 200);
 }
 
+// The back-end leaves a depth-only clear of the screen until a draw tests depth there;
+// what is drawn must be as if every clear had been done in its turn.
+TEST_F(RenderGl, ADepthOnlyClearHoldsForTheDrawsAfterIt) {
+  for (int samples : {0, 4}) {
+    Make(160, 160, samples);
+    Mesh quad(meshes::Quad({20, 20}));
+    auto red = Material::Create("Unlit");
+    red->SetColor({1, 0, 0, 1});
+    auto green = Material::Create("Unlit");
+    green->SetColor({0, 1, 0, 1});
+    DrawList list;
+    list.Draw(quad, *red, glm::translate(glm::mat4(1.0f), {0, 2, 0}), 0);  // nearer the camera
+    list.Draw(quad, *green, glm::mat4(1.0f), 1);
+    renderer->settings.fog = false;
+    Camera near = TopCamera(), clear = TopCamera(), far = TopCamera();
+    near.cullingMask = 1u << 0;
+    clear.clearFlags = ClearFlags::DepthOnly;
+    clear.cullingMask = 0;  // draws nothing
+    clear.depth = 1;
+    far.clearFlags = ClearFlags::Nothing;
+    far.cullingMask = 1u << 1;
+    far.depth = 2;
+    auto frame = [&](std::vector<Camera*> cameras) {
+      renderer->RenderFrame(list, cameras);
+      const Image img = context->ReadPixels();
+      return std::make_pair(Pixel(img, 30, 80), Pixel(img, 130, 80));
+    };
+    const glm::ivec4 r(255, 0, 0, 255), g(0, 255, 0, 255);
+    // Depth cleared on the left half only: the far quad shows there alone.
+    clear.viewport = {0.0f, 0.0f, 0.5f, 1.0f};
+    EXPECT_EQ(frame({&near, &clear, &far}), std::make_pair(g, r)) << samples << " samples";
+    // Without the clear the near quad hides the far one.
+    EXPECT_EQ(frame({&near, &far}), std::make_pair(r, r)) << samples << " samples";
+    // Owed from the last frame, cancelled by this frame's full clear: no trace of it.
+    clear.viewport = {};
+    renderer->RenderFrame(list, std::vector<Camera*>{&near, &clear});
+    EXPECT_EQ(frame({&near, &far}), std::make_pair(r, r)) << samples << " samples";
+    // Two clears of different areas both hold.
+    Camera right = clear;
+    clear.viewport = {0.0f, 0.0f, 0.5f, 1.0f};
+    right.viewport = {0.5f, 0.0f, 0.5f, 1.0f};
+    right.depth = 1.5f;
+    EXPECT_EQ(frame({&near, &clear, &right, &far}), std::make_pair(g, g)) << samples << " samples";
+  }
+}
+
 TEST_F(RenderGl, IslandSceneMatchesReference) {
   Make(270, 480, 4);
   test::DemoScene scene;

@@ -7,6 +7,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/MaterialLibrary.h"
@@ -153,6 +154,78 @@ TEST_F(VisualTest, TheIslandIsBuiltFromTheLevelsLayout) {
   std::vector<cIslandVisual*> all;
   go->GetComponents(all);
   EXPECT_EQ(all.size(), 1u);
+}
+
+// The sea under the island and the shelf below the surface cost a software rasteriser
+// as much as what is seen, so the sea leaves out what the island covers and the shelf
+// is drawn only for cameras that draw the "Under Water" layer (the refraction's).
+TEST_F(VisualTest, TheSeaLeavesOutOnlyWhatTheIslandCoversAndTheShelfIsForTheRefraction) {
+  eng::Layers::SetTable({"Default", "TransparentFX", "Ignore Raycast", cIslandVisual::kUnderWaterLayer, "Water", "UI"});
+  struct RestoreLayers {
+    ~RestoreLayers() { eng::Layers::ResetToDefaults(); }
+  } restore;
+  eng::Assets::SetRoot(test::AssetsDir());
+  auto level = eng::Assets::LoadTemplate("levels/templates/Level_01.json");
+  ASSERT_TRUE(level);
+  eng::GameObject* go = world.Instantiate(*level);
+  const cIslandLayout* layout = go->GetComponent<cIslandLayout>();
+  world.CreateGameObject("Visuals")->AddComponent<cGameVisuals>()->AttachVisuals();
+  const cIslandVisual* island = go->GetComponent<cIslandVisual>();
+  ASSERT_TRUE(island && island->Built() && island->UnderWater());
+
+  // Every point of the sea round the island is still covered, and the middle is not.
+  const eng::Mesh* sea = nullptr;
+  eng::DrawList list;
+  cIslandVisual::Collect(list, false);
+  for (const eng::DrawItem& item : list.Items())
+    if (item.mesh->Name() == "sea") sea = item.mesh;
+  ASSERT_NE(sea, nullptr);
+  const eng::MeshData& s = sea->Data();
+  auto covered = [&](const glm::vec2& p) {
+    for (size_t t = 0; t + 2 < s.indices.size(); t += 3) {
+      glm::vec2 c[3];
+      for (int k = 0; k < 3; ++k) c[k] = {s.positions[s.indices[t + k]].x, s.positions[s.indices[t + k]].z};
+      auto side = [&](int a, int b) { return (c[b].x - c[a].x) * (p.y - c[a].y) - (c[b].y - c[a].y) * (p.x - c[a].x); };
+      const float d0 = side(0, 1), d1 = side(1, 2), d2 = side(2, 0);
+      if ((d0 >= 0 && d1 >= 0 && d2 >= 0) || (d0 <= 0 && d1 <= 0 && d2 <= 0)) return true;
+    }
+    return false;
+  };
+  glm::vec2 lo(1e9f), hi(-1e9f);
+  for (const glm::vec2& p : layout->m_Outline) lo = glm::min(lo, p), hi = glm::max(hi, p);
+  int outside = 0, hiddenInside = 0;
+  for (int i = 0; i <= 40; ++i) {
+    for (int j = 0; j <= 40; ++j) {
+      const glm::vec2 p = glm::mix(lo - 4.0f, hi + 4.0f, glm::vec2(float(i), float(j)) / 40.0f);
+      if (!layout->ContainsPoint(p)) {
+        ++outside;
+        EXPECT_TRUE(covered(p)) << "no sea at " << p.x << "," << p.y;
+      } else if (!covered(p)) {
+        ++hiddenInside;
+      }
+    }
+  }
+  EXPECT_GT(outside, 100);
+  EXPECT_GT(hiddenInside, 100);
+
+  // The shelf lies wholly below the surface and the ground stops at the cliffs' foot.
+  for (const glm::vec3& p : island->UnderWater()->Data().positions) EXPECT_LT(p.y, island->WaterHeight() - 0.9f);
+  for (const glm::vec3& p : island->Ground()->Data().positions) EXPECT_GE(p.y, island->WaterHeight() - 1.01f);
+
+  // A camera that leaves the layer out draws no shelf, one that draws every layer
+  // does, and the refraction that follows it draws the shelf either way.
+  eng::CameraComponent* camera = AddCamera();
+  auto shelfDraws = [&] {
+    world.Tick(1.0f / 60.0f);
+    std::pair<int, int> mainAndRefraction{0, 0};
+    for (const auto& d : Null().Draws())
+      if (d.mesh == island->UnderWater()) ++(d.camera.rfind("__RefCamera", 0) == 0 ? mainAndRefraction.second : mainAndRefraction.first);
+    return mainAndRefraction;
+  };
+  camera->cullingMask = ~eng::Layers::Mask({cIslandVisual::kUnderWaterLayer});
+  EXPECT_EQ(shelfDraws(), std::make_pair(0, 1));
+  camera->cullingMask = 0xffffffffu;
+  EXPECT_EQ(shelfDraws(), std::make_pair(1, 1));
 }
 
 TEST_F(VisualTest, GameplayShaderValuesReachTheShaderGlobals) {
