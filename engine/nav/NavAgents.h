@@ -9,7 +9,7 @@
 // Built for formations: hundreds of agents whose destinations move a little every frame.
 // What keeps a step cheap:
 //   - a destination that moved a little slides the corridor's end along the surface
-//     (dtPathCorridor::moveTargetPosition); a full path search runs only when the
+//     (moveTargetPosition, see NavCorridor.h); a full path search runs only when the
 //     destination moved more than replanDistance from where the last search aimed and the
 //     slid end could not follow it, when the corridor became invalid, or on first use;
 //   - searches are sliced and share a per-step iteration budget, first come first served;
@@ -19,6 +19,7 @@
 // Agents always stay on the surface: every move goes through moveAlongSurface.
 // Single-threaded and deterministic: the same calls give the same positions.
 
+#include "engine/nav/NavCorridor.h"
 #include "engine/nav/NavMesh.h"
 
 #include <glm/vec3.hpp>
@@ -28,7 +29,6 @@
 #include <memory>
 #include <vector>
 
-class dtPathCorridor;
 class dtNavMeshQuery;
 class dtQueryFilter;
 
@@ -212,7 +212,10 @@ class NavAgents {
   NavAgentsSettings m_settings;
   dtNavMeshQuery* m_query = nullptr;
   std::vector<Slot> m_slots;
-  std::unique_ptr<dtPathCorridor[]> m_corridors;
+  std::vector<NavCorridor> m_corridors;
+  // Every corridor's polygons in one block, maxPathPolys per slot; a slot's pages are first
+  // touched when the slot is first used.
+  std::unique_ptr<dtPolyRef[]> m_paths;
   std::vector<uint32_t> m_free;   // freed slot indices, reused lowest-last
   uint32_t m_high = 0;            // slots [0, m_high) have been used
   int m_count = 0;
