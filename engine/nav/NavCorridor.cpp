@@ -163,50 +163,147 @@ bool NavCorridor::MoveTargetPosition(const float* npos, const dtNavMeshQuery& qu
 
 int NavCorridor::FindCorners(float* cornerVerts, unsigned char* cornerFlags, dtPolyRef* cornerPolys,
                              int maxCorners, const dtNavMeshQuery& query) const {
-  int n = 0;
-  const dtPolyRef only = m_path[0];
-  if (m_npath == 1 && maxCorners >= 2 && only) {
-    // The straight path of one polygon: its start, then its end unless the two coincide; each
-    // the point itself when it lies inside (known from the last move that put it there).
-    float start[3], end[3];
-    const bool startKnown = m_posInside == only, endKnown = m_targetInside == only;
-    Poly p;
-    if (startKnown && endKnown) {
-      dtVcopy(start, m_pos);
-      dtVcopy(end, m_target);
-    } else if (dtVisfinite(m_pos) && dtVisfinite(m_target) && Ground(*query.getAttachedNavMesh(), only, p)) {
-      if (startKnown) dtVcopy(start, m_pos);
-      else ClosestOnBoundary(query, only, p, m_pos, start);
-      if (endKnown) dtVcopy(end, m_target);
-      else ClosestOnBoundary(query, only, p, m_target, end);
-    } else {
-      return Prune(cornerVerts, cornerFlags, cornerPolys,
-                   Straight(cornerVerts, cornerFlags, cornerPolys, maxCorners, query));
-    }
-    dtVcopy(cornerVerts, start);
-    cornerFlags[0] = DT_STRAIGHTPATH_START;
-    cornerPolys[0] = only;
-    n = 1;
-    if (dtVequal(start, end)) {
-      cornerFlags[0] = DT_STRAIGHTPATH_END;
-      cornerPolys[0] = 0;
-    } else {
-      dtVcopy(&cornerVerts[3], end);
-      cornerFlags[1] = DT_STRAIGHTPATH_END;
-      cornerPolys[1] = 0;
-      n = 2;
-    }
-  } else {
-    n = Straight(cornerVerts, cornerFlags, cornerPolys, maxCorners, query);
+  int n = Straight(cornerVerts, cornerFlags, cornerPolys, maxCorners, query);
+  if (n < 0) {
+    n = 0;
+    query.findStraightPath(m_pos, m_target, m_path, m_npath, cornerVerts, cornerFlags, cornerPolys, &n, maxCorners);
   }
   return Prune(cornerVerts, cornerFlags, cornerPolys, n);
 }
 
+namespace {
+
+// The straight path under construction, appended to as findStraightPath appends: a point
+// within a hair of the last one only takes over its flags and polygon.
+struct StraightPath {
+  float* verts;
+  unsigned char* flags;
+  dtPolyRef* polys;
+  int max;
+  int n = 0;
+  enum Status { More, Full, Done };
+
+  Status Append(const float* pos, unsigned char f, dtPolyRef ref) {
+    if (n > 0 && dtVequal(&verts[(n - 1) * 3], pos)) {
+      flags[n - 1] = f;
+      polys[n - 1] = ref;
+      return More;
+    }
+    dtVcopy(&verts[n * 3], pos);
+    flags[n] = f;
+    polys[n] = ref;
+    ++n;
+    if (n >= max) return Full;
+    if (f == DT_STRAIGHTPATH_END) return Done;
+    return More;
+  }
+};
+
+// The portal from one ground polygon to the next inside one tile: the edge their link names.
+// False where Detour's getPortalPoints would do more (a link across tiles, an off-mesh link)
+// or fail (no link): the caller then hands the whole path to Detour.
+bool Portal(const dtNavMesh& nav, dtPolyRef from, dtPolyRef to, float* left, float* right) {
+  Poly f, t;
+  if (!Ground(nav, from, f) || !Ground(nav, to, t)) return false;
+  const dtLink* link = nullptr;
+  for (unsigned int k = f.poly->firstLink; k != DT_NULL_LINK; k = f.tile->links[k].next) {
+    if (f.tile->links[k].ref == to) {
+      link = &f.tile->links[k];
+      break;
+    }
+  }
+  if (!link || link->side != 0xff) return false;
+  const int v0 = f.poly->verts[link->edge];
+  const int v1 = f.poly->verts[link->edge + 1 == f.poly->vertCount ? 0 : link->edge + 1];
+  dtVcopy(left, &f.tile->verts[v0 * 3]);
+  dtVcopy(right, &f.tile->verts[v1 * 3]);
+  return true;
+}
+
+}  // namespace
+
 int NavCorridor::Straight(float* cornerVerts, unsigned char* cornerFlags, dtPolyRef* cornerPolys, int maxCorners,
                           const dtNavMeshQuery& query) const {
-  int n = 0;
-  query.findStraightPath(m_pos, m_target, m_path, m_npath, cornerVerts, cornerFlags, cornerPolys, &n, maxCorners);
-  return n;
+  // findStraightPath without options over ground polygons of one tile: the funnel over the
+  // corridor's portals, from the position clamped to the first polygon to the target clamped
+  // to the last. -1 where Detour must decide.
+  const dtNavMesh& nav = *query.getAttachedNavMesh();
+  const int npath = m_npath;
+  if (npath <= 0 || maxCorners <= 0 || !m_path[0] || !dtVisfinite(m_pos) || !dtVisfinite(m_target)) return -1;
+  float start[3], end[3];
+  Poly p;
+  if (m_posInside == m_path[0]) dtVcopy(start, m_pos);
+  else if (Ground(nav, m_path[0], p)) ClosestOnBoundary(query, m_path[0], p, m_pos, start);
+  else return -1;
+  const dtPolyRef last = m_path[npath - 1];
+  if (m_targetInside == last) dtVcopy(end, m_target);
+  else if (Ground(nav, last, p)) ClosestOnBoundary(query, last, p, m_target, end);
+  else return -1;
+
+  StraightPath out{cornerVerts, cornerFlags, cornerPolys, maxCorners};
+  if (out.Append(start, DT_STRAIGHTPATH_START, m_path[0]) != StraightPath::More) return out.n;
+
+  if (npath > 1) {
+    float apex[3], portalLeft[3], portalRight[3];
+    dtVcopy(apex, start);
+    dtVcopy(portalLeft, apex);
+    dtVcopy(portalRight, apex);
+    int apexIndex = 0, leftIndex = 0, rightIndex = 0;
+    dtPolyRef leftRef = m_path[0], rightRef = m_path[0];
+    for (int i = 0; i < npath; ++i) {
+      float left[3], right[3];
+      if (i + 1 < npath) {
+        if (!Portal(nav, m_path[i], m_path[i + 1], left, right)) return -1;
+        // Starting right at the first portal: go through it.
+        if (i == 0) {
+          float t;
+          if (dtDistancePtSegSqr2D(apex, left, right, t) < dtSqr(0.001f)) continue;
+        }
+      } else {
+        dtVcopy(left, end);
+        dtVcopy(right, end);
+      }
+      // Right side: narrow the funnel, or the right side crossed the left and the left
+      // corner becomes the new apex.
+      if (dtTriArea2D(apex, portalRight, right) <= 0.0f) {
+        if (dtVequal(apex, portalRight) || dtTriArea2D(apex, portalLeft, right) > 0.0f) {
+          dtVcopy(portalRight, right);
+          rightRef = i + 1 < npath ? m_path[i + 1] : 0;
+          rightIndex = i;
+        } else {
+          dtVcopy(apex, portalLeft);
+          apexIndex = leftIndex;
+          const StraightPath::Status st = out.Append(apex, leftRef ? 0 : DT_STRAIGHTPATH_END, leftRef);
+          if (st != StraightPath::More) return out.n;
+          dtVcopy(portalLeft, apex);
+          dtVcopy(portalRight, apex);
+          leftIndex = rightIndex = apexIndex;
+          i = apexIndex;
+          continue;
+        }
+      }
+      // Left side, likewise.
+      if (dtTriArea2D(apex, portalLeft, left) >= 0.0f) {
+        if (dtVequal(apex, portalLeft) || dtTriArea2D(apex, portalRight, left) < 0.0f) {
+          dtVcopy(portalLeft, left);
+          leftRef = i + 1 < npath ? m_path[i + 1] : 0;
+          leftIndex = i;
+        } else {
+          dtVcopy(apex, portalRight);
+          apexIndex = rightIndex;
+          const StraightPath::Status st = out.Append(apex, rightRef ? 0 : DT_STRAIGHTPATH_END, rightRef);
+          if (st != StraightPath::More) return out.n;
+          dtVcopy(portalLeft, apex);
+          dtVcopy(portalRight, apex);
+          leftIndex = rightIndex = apexIndex;
+          i = apexIndex;
+          continue;
+        }
+      }
+    }
+  }
+  out.Append(end, DT_STRAIGHTPATH_END, 0);
+  return out.n;
 }
 
 int NavCorridor::Prune(float* cornerVerts, unsigned char* cornerFlags, dtPolyRef* cornerPolys, int n) const {
@@ -216,10 +313,10 @@ int NavCorridor::Prune(float* cornerVerts, unsigned char* cornerFlags, dtPolyRef
         dtVdist2DSqr(&cornerVerts[0], m_pos) > dtSqr(kMinTargetDist))
       break;
     --n;
-    if (n) {
-      std::memmove(cornerFlags, cornerFlags + 1, sizeof(unsigned char) * static_cast<size_t>(n));
-      std::memmove(cornerPolys, cornerPolys + 1, sizeof(dtPolyRef) * static_cast<size_t>(n));
-      std::memmove(cornerVerts, cornerVerts + 3, sizeof(float) * 3 * static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) {
+      cornerFlags[k] = cornerFlags[k + 1];
+      cornerPolys[k] = cornerPolys[k + 1];
+      dtVcopy(&cornerVerts[k * 3], &cornerVerts[(k + 1) * 3]);
     }
   }
   for (int i = 0; i < n; ++i) {
