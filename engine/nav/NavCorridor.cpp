@@ -4,6 +4,7 @@
 #include <DetourNavMeshQuery.h>
 #include <DetourPathCorridor.h>
 
+#include <cfloat>
 #include <cstring>
 
 namespace eng {
@@ -58,6 +59,96 @@ void HeightInside(const dtNavMeshQuery& query, dtPolyRef ref, const Poly& p, con
 void ClosestOnBoundary(const dtNavMeshQuery& query, dtPolyRef ref, const Poly& p, const float* pos, float* out) {
   if (NavPointInPoly(p.tile, p.poly, pos)) dtVcopy(out, pos);
   else query.closestPointOnPolyBoundary(ref, pos, out);
+}
+
+// moveAlongSurface's search on one tile, for a move that leaves its start polygon: polygons
+// are visited breadth first from the start, each neighbour over an edge that comes within
+// the circle spanning start and end; the end itself when a visited polygon holds it, else the
+// nearest point on a wall edge of the visited ones. Detour's node pool and stack hold 64 and
+// 48; false (Detour decides) where those would run out, on a tile border and on bad input.
+bool Slide(const dtNavMesh& nav, dtPolyRef startRef, const float* startPos, const float* endPos,
+           const dtQueryFilter* filter, float* resultPos, dtPolyRef* visited, int* visitedCount, int maxVisited) {
+  constexpr int kNodes = 64, kStack = 48;
+  struct Node {
+    dtPolyRef ref;
+    const dtPoly* poly;
+    int parent;
+    bool closed;
+  };
+  Node nodes[kNodes];
+  int nnodes = 0;
+  int queue[kNodes];
+  int head = 0, tail = 0;
+  Poly p;
+  if (!dtVisfinite(startPos) || !dtVisfinite(endPos) || !filter || maxVisited <= 0 || !Ground(nav, startRef, p))
+    return false;
+  nodes[nnodes++] = {startRef, p.poly, -1, true};
+  queue[tail++] = 0;
+  float bestPos[3];
+  float bestDist = FLT_MAX;
+  int best = -1;
+  dtVcopy(bestPos, startPos);
+  float searchPos[3];
+  dtVlerp(searchPos, startPos, endPos, 0.5f);
+  const float searchRadSqr = dtSqr(dtVdist(startPos, endPos) / 2.0f + 0.001f);
+  const dtPolyRef base = nav.getPolyRefBase(p.tile);
+  while (head < tail) {
+    const int cur = queue[head++];
+    const dtPoly* poly = nodes[cur].poly;
+    if (NavPointInPoly(p.tile, poly, endPos)) {
+      best = cur;
+      dtVcopy(bestPos, endPos);
+      break;
+    }
+    const int nv = poly->vertCount;
+    for (int i = 0, j = nv - 1; i < nv; j = i++) {
+      if (poly->neis[j] & DT_EXT_LINK) return false;
+      const float* vj = &p.tile->verts[poly->verts[j] * 3];
+      const float* vi = &p.tile->verts[poly->verts[i] * 3];
+      dtPolyRef nei = 0;
+      const dtPoly* neiPoly = nullptr;
+      if (poly->neis[j]) {
+        const unsigned int idx = poly->neis[j] - 1u;
+        const dtPolyRef ref = base | idx;
+        neiPoly = &p.tile->polys[idx];
+        // dtQueryFilter::passFilter, which the library keeps to itself.
+        if ((neiPoly->flags & filter->getIncludeFlags()) != 0 && (neiPoly->flags & filter->getExcludeFlags()) == 0)
+          nei = ref;
+      }
+      float tseg;
+      if (!nei) {
+        const float distSqr = dtDistancePtSegSqr2D(endPos, vj, vi, tseg);
+        if (distSqr < bestDist) {
+          dtVlerp(bestPos, vj, vi, tseg);
+          bestDist = distSqr;
+          best = cur;
+        }
+        continue;
+      }
+      int k = 0;
+      while (k < nnodes && nodes[k].ref != nei) ++k;
+      if (k == nnodes) {
+        if (nnodes == kNodes) return false;
+        nodes[nnodes++] = {nei, neiPoly, -1, false};
+      }
+      if (nodes[k].closed) continue;
+      if (dtDistancePtSegSqr2D(searchPos, vj, vi, tseg) > searchRadSqr) continue;
+      if (tail - head >= kStack) return false;
+      nodes[k].parent = cur;
+      nodes[k].closed = true;
+      queue[tail++] = k;
+    }
+  }
+  int n = 0;
+  if (best >= 0) {
+    int chain[kNodes];
+    int len = 0;
+    for (int k = best; k >= 0; k = nodes[k].parent) chain[len++] = k;
+    while (len > 0 && n < maxVisited) visited[n++] = nodes[chain[--len]].ref;
+  }
+  dtVcopy(resultPos, bestPos);
+  *visitedCount = n;
+  return true;
 }
 
 // dtMergeCorridorStartMoved / EndMoved when the move visited only the polygon it started on:
@@ -131,7 +222,8 @@ bool NavCorridor::MovePosition(const float* npos, const dtNavMeshQuery& query, c
   m_posInside = 0;
   dtPolyRef visited[kMaxVisited];
   int nvisited = 0;
-  if (dtStatusFailed(query.moveAlongSurface(m_path[0], m_pos, npos, filter, result, visited, &nvisited, kMaxVisited)))
+  if (!Slide(*query.getAttachedNavMesh(), m_path[0], m_pos, npos, filter, result, visited, &nvisited, kMaxVisited) &&
+      dtStatusFailed(query.moveAlongSurface(m_path[0], m_pos, npos, filter, result, visited, &nvisited, kMaxVisited)))
     return false;
   m_npath = dtMergeCorridorStartMoved(m_path, m_npath, m_maxPath, visited, nvisited);
   float h = m_pos[1];
@@ -154,7 +246,8 @@ bool NavCorridor::MoveTargetPosition(const float* npos, const dtNavMeshQuery& qu
   float result[3];
   dtPolyRef visited[kMaxVisited];
   int nvisited = 0;
-  if (dtStatusFailed(query.moveAlongSurface(last, m_target, npos, filter, result, visited, &nvisited, kMaxVisited)))
+  if (!Slide(*query.getAttachedNavMesh(), last, m_target, npos, filter, result, visited, &nvisited, kMaxVisited) &&
+      dtStatusFailed(query.moveAlongSurface(last, m_target, npos, filter, result, visited, &nvisited, kMaxVisited)))
     return false;
   m_npath = dtMergeCorridorEndMoved(m_path, m_npath, m_maxPath, visited, nvisited);
   dtVcopy(m_target, result);
@@ -202,9 +295,8 @@ struct StraightPath {
 // The portal from one ground polygon to the next inside one tile: the edge their link names.
 // False where Detour's getPortalPoints would do more (a link across tiles, an off-mesh link)
 // or fail (no link): the caller then hands the whole path to Detour.
-bool Portal(const dtNavMesh& nav, dtPolyRef from, dtPolyRef to, float* left, float* right) {
-  Poly f, t;
-  if (!Ground(nav, from, f) || !Ground(nav, to, t)) return false;
+bool Portal(const Poly& f, dtPolyRef to, const Poly& t, float* left, float* right) {
+  if (t.tile != f.tile) return false;
   const dtLink* link = nullptr;
   for (unsigned int k = f.poly->firstLink; k != DT_NULL_LINK; k = f.tile->links[k].next) {
     if (f.tile->links[k].ref == to) {
@@ -250,10 +342,18 @@ int NavCorridor::Straight(float* cornerVerts, unsigned char* cornerFlags, dtPoly
     dtVcopy(portalRight, apex);
     int apexIndex = 0, leftIndex = 0, rightIndex = 0;
     dtPolyRef leftRef = m_path[0], rightRef = m_path[0];
+    // The polygons on either side of the portal last looked at (the funnel walks forwards and
+    // at times back to its apex).
+    Poly from, to;
+    int fromIndex = -1;
     for (int i = 0; i < npath; ++i) {
       float left[3], right[3];
       if (i + 1 < npath) {
-        if (!Portal(nav, m_path[i], m_path[i + 1], left, right)) return -1;
+        if (fromIndex == i - 1 && i > 0) from = to;
+        else if (!Ground(nav, m_path[i], from)) return -1;
+        if (!Ground(nav, m_path[i + 1], to)) return -1;
+        fromIndex = i;
+        if (!Portal(from, m_path[i + 1], to, left, right)) return -1;
         // Starting right at the first portal: go through it.
         if (i == 0) {
           float t;

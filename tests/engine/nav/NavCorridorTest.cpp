@@ -49,6 +49,9 @@ TEST(NavCorridor, GivesDetoursCorridorResultsBitForBit) {
     NavMesh::FillFilter(filter, kNavAllAreas);
     test::CorridorWalkCounts n;
     EXPECT_TRUE(test::CorridorsAgree(*mesh->Detour(), filter, 11, 60, 400, n));
+    // With one chunk of the island closed, slides stop at its edges too.
+    NavMesh::FillFilter(filter, kNavAllAreas & ~(1 << 3));
+    EXPECT_TRUE(test::CorridorsAgree(*mesh->Detour(), filter, 13, 30, 400, n));
     // The walk went through every branch, many times.
     EXPECT_GT(n.movesInside, 1000);
     EXPECT_GT(n.moves - n.movesInside, 500);
