@@ -13,10 +13,12 @@
 //     destination moved more than replanDistance from where the last search aimed and the
 //     slid end could not follow it, when the corridor became invalid, or on first use;
 //   - searches are sliced and share a per-step iteration budget, first come first served;
-//   - agents live in one flat slot array, corridors in another, allocated once up front;
+//   - agents live in one flat slot array, corridors in another and their polygons in one
+//     block, allocated once up front; the corridors (NavCorridor.h) skip Detour's search
+//     machinery for the common moves and give its results to the bit;
 //   - there is no local avoidance (no RVO sampling, no separation): members of a formation
 //     are kept apart by their formation places. Agents may overlap each other.
-// Agents always stay on the surface: every move goes through moveAlongSurface.
+// Agents always stay on the surface: every move ends where Detour's moveAlongSurface puts it.
 // Single-threaded and deterministic: the same calls give the same positions.
 
 #include "engine/nav/NavCorridor.h"

@@ -2,19 +2,22 @@
 // NavCorridor: one walker's path corridor (its position, its target and the polygons between),
 // kept exactly as Detour's dtPathCorridor keeps it, over path storage the caller owns.
 //
-// Every call gives the very floats and polygons dtPathCorridor gives for the same calls: the
-// work is still Detour's, through its public queries. What this adds are exits for the moves
-// a formation makes almost every step, each one taking the branch Detour would take with the
-// same tests on the same vertices, only without the search machinery around it:
-//   - a move whose end lies inside the polygon it starts on (moveAlongSurface would find that
-//     first and return the end point itself, visiting only that polygon);
-//   - the surface height under a point known to lie inside its polygon (the polygon test of
-//     getPolyHeight is already done; its detail triangles are walked the same way);
-//   - the corners of a corridor of one polygon (findStraightPath appends its start and its
-//     end, each the point itself when it lies inside the polygon).
-// Anything else (a slide along a wall, a longer corridor's funnel, an invalid reference, an
-// off-mesh link, a point that is not finite) goes to the Detour call itself.
-// tests/engine/nav/NavCorridorTest.cpp runs both side by side and compares them bit for bit.
+// Every call gives the very floats and polygons dtPathCorridor gives for the same calls, from
+// the same Detour primitives (the polygon and segment tests, the height over a detail
+// triangle) fed the same vertices in the same order. What differs is the machinery around
+// them, which costs more than the maths for the small moves a formation makes every step:
+//   - a move whose end lies inside the polygon it starts on: moveAlongSurface tests that
+//     polygon first and returns the end itself, so there is no node pool and no search;
+//   - the surface height under a point known to lie inside its polygon: getPolyHeight's
+//     polygon test is already done; its detail triangles are walked the same way;
+//   - a move that leaves its polygon: moveAlongSurface's breadth-first search over the
+//     polygons near the move, with a small local list instead of the node pool;
+//   - the corners: findStraightPath's funnel over the corridor's portals, where a point
+//     known to be inside its polygon (from the move that put it there) is not clamped again.
+// Where Detour would do more than that (a tile border, an off-mesh link, a full node pool or
+// stack, an invalid reference, a point that is not finite) the Detour call itself decides.
+// tests/engine/nav/NavCorridorTest.cpp and a shipped level's test (tests/support/NavCorridorCheck.h)
+// run both side by side and compare them bit for bit, against the Detour this build links.
 
 #include <DetourNavMesh.h>
 
