@@ -58,7 +58,8 @@ NavAgents::NavAgents(NavMesh& mesh, const NavAgentsSettings& settings) : m_mesh(
   m_settings.replanDistance = std::max(m_settings.replanDistance, 0.0f);
   m_slots.resize(static_cast<size_t>(m_settings.maxAgents));
   m_corridors.resize(static_cast<size_t>(m_settings.maxAgents));
-  m_paths.reset(new dtPolyRef[static_cast<size_t>(m_settings.maxAgents) * static_cast<size_t>(m_settings.maxPathPolys)]);
+  m_paths.reset(new dtPolyRef[static_cast<size_t>(m_settings.maxAgents) *
+                              static_cast<size_t>(m_settings.maxPathPolys)]);
   m_pathScratch.resize(static_cast<size_t>(m_settings.maxPathPolys));
   m_queue.reserve(static_cast<size_t>(m_settings.maxAgents));
   m_query = dtAllocNavMeshQuery();

@@ -254,8 +254,8 @@ bool NavCorridor::MoveTargetPosition(const float* npos, const dtNavMeshQuery& qu
   return true;
 }
 
-int NavCorridor::FindCorners(float* cornerVerts, unsigned char* cornerFlags, dtPolyRef* cornerPolys,
-                             int maxCorners, const dtNavMeshQuery& query) const {
+int NavCorridor::FindCorners(float* cornerVerts, unsigned char* cornerFlags, dtPolyRef* cornerPolys, int maxCorners,
+                             const dtNavMeshQuery& query) const {
   int n = Straight(cornerVerts, cornerFlags, cornerPolys, maxCorners, query);
   if (n < 0) {
     n = 0;

@@ -51,7 +51,9 @@ struct MeshPolys {
   }
 };
 
-inline bool SameBits(const float* a, const float* b, int n) { return std::memcmp(a, b, sizeof(float) * size_t(n)) == 0; }
+inline bool SameBits(const float* a, const float* b, int n) {
+  return std::memcmp(a, b, sizeof(float) * size_t(n)) == 0;
+}
 
 // NavPointInPoly against dtPointInPolygon at each polygon's vertices, edge midpoints and
 // random points in and around it (also those of its neighbours, which share its edges).
@@ -90,9 +92,9 @@ inline ::testing::AssertionResult PointInPolyAgrees(const dtNavMesh& nav, uint32
 
 // How much of each branch a walk went through, so a test can insist the walk was not trivial.
 struct CorridorWalkCounts {
-  int moves = 0, movesInside = 0;        // position moves; of those, ends inside the first polygon
+  int moves = 0, movesInside = 0;  // position moves; of those, ends inside the first polygon
   int targetMoves = 0, targetsInside = 0;
-  int corners = 0, cornersOnePoly = 0;   // corner queries; of those, on a corridor of one polygon
+  int corners = 0, cornersOnePoly = 0;  // corner queries; of those, on a corridor of one polygon
   int newPaths = 0;
 };
 
