@@ -4,7 +4,6 @@
 
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
-#include <DetourPathCorridor.h>
 
 #include <glm/geometric.hpp>
 
@@ -58,7 +57,9 @@ NavAgents::NavAgents(NavMesh& mesh, const NavAgentsSettings& settings) : m_mesh(
   m_settings.queryNodes = std::clamp(m_settings.queryNodes, 64, 65535);
   m_settings.replanDistance = std::max(m_settings.replanDistance, 0.0f);
   m_slots.resize(static_cast<size_t>(m_settings.maxAgents));
-  m_corridors.reset(new dtPathCorridor[static_cast<size_t>(m_settings.maxAgents)]);
+  m_corridors.resize(static_cast<size_t>(m_settings.maxAgents));
+  m_paths.reset(new dtPolyRef[static_cast<size_t>(m_settings.maxAgents) *
+                              static_cast<size_t>(m_settings.maxPathPolys)]);
   m_pathScratch.resize(static_cast<size_t>(m_settings.maxPathPolys));
   m_queue.reserve(static_cast<size_t>(m_settings.maxAgents));
   m_query = dtAllocNavMeshQuery();
@@ -92,7 +93,7 @@ uint16_t NavAgents::FilterFor(int32_t mask) {
 
 void NavAgents::Snap(uint32_t i, glm::vec3 position) {
   Slot& s = m_slots[i];
-  dtPathCorridor& c = m_corridors[i];
+  NavCorridor& c = m_corridors[i];
   const glm::vec3 mext = m_mesh.QueryExtents();
   const glm::vec3 ext{std::max(mext.x, 2.0f * s.params.radius), std::max(mext.y, s.params.height),
                       std::max(mext.z, 2.0f * s.params.radius)};
@@ -101,7 +102,7 @@ void NavAgents::Snap(uint32_t i, glm::vec3 position) {
   if (m_mesh.Valid()) m_query->findNearestPoly(&position.x, &ext.x, m_filters[s.filter].second.get(), &ref, pt);
   s.onMesh = ref != 0;
   s.position = s.onMesh ? V(pt) : position;
-  c.reset(ref, &s.position.x);
+  c.Reset(ref, &s.position.x);
   s.cornersValid = false;
 }
 
@@ -112,7 +113,7 @@ NavAgentHandle NavAgents::Add(glm::vec3 position, const NavAgentParams& params) 
     m_free.pop_back();
   } else if (m_high < m_slots.size()) {
     i = m_high++;
-    m_corridors[i].init(m_settings.maxPathPolys);
+    m_corridors[i].Init(&m_paths[size_t(i) * size_t(m_settings.maxPathPolys)], m_settings.maxPathPolys);
   } else {
     Log::Errorf("NavAgents::Add: all {} agent slots are in use", m_settings.maxAgents);
     return {};
@@ -165,7 +166,7 @@ void NavAgents::ResetPath(NavAgentHandle h) {
     s->destinationMoved = false;
     s->queued = false;
     if (m_searching == int64_t(h.index)) m_searching = -1;
-    m_corridors[h.index].reset(m_corridors[h.index].getFirstPoly(), &s->position.x);
+    m_corridors[h.index].Reset(m_corridors[h.index].FirstPoly(), &s->position.x);
     s->cornersValid = false;
   }
 }
@@ -246,11 +247,11 @@ void NavAgents::SyncWithMesh() {
     Slot& s = m_slots[i];
     if (!s.alive) continue;
     s.cornersValid = false;
-    dtPathCorridor& c = m_corridors[i];
+    NavCorridor& c = m_corridors[i];
     const dtQueryFilter* f = m_filters[s.filter].second.get();
-    if (!m_query->isValidPolyRef(c.getFirstPoly(), f)) Snap(i, s.position);
-    if (s.path != NavPathState::None && !c.isValid(c.getPathCount(), m_query, f)) {
-      c.reset(c.getFirstPoly(), &s.position.x);
+    if (!m_query->isValidPolyRef(c.FirstPoly(), f)) Snap(i, s.position);
+    if (s.path != NavPathState::None && !c.IsValid(c.PathCount(), *m_query, f)) {
+      c.Reset(c.FirstPoly(), &s.position.x);
       Enqueue(i);
     }
   }
@@ -263,13 +264,13 @@ void NavAgents::UpdateDestinations() {
     if (!s.alive || !s.destinationMoved) continue;
     s.destinationMoved = false;
     if (!s.onMesh || s.path == NavPathState::None) continue;
-    dtPathCorridor& c = m_corridors[i];
+    NavCorridor& c = m_corridors[i];
     // Slide the corridor's end along the surface: for a destination that moved a little,
     // or one in plain sight of the agent, this is the whole path.
-    c.moveTargetPosition(&s.destination.x, m_query, m_filters[s.filter].second.get());
+    c.MoveTargetPosition(&s.destination.x, *m_query, m_filters[s.filter].second.get());
     s.cornersValid = false;
     const bool searching = m_searching == int64_t(i);
-    if (Dist2DSq(V(c.getTarget()), s.destination) <= 1e-4f) {
+    if (Dist2DSq(V(c.Target()), s.destination) <= 1e-4f) {
       // Reached by sliding: any queued search is moot.
       s.queued = false;
       s.searchedFor = s.destination;
@@ -293,10 +294,10 @@ bool NavAgents::StartSearch(uint32_t i) {
   float target[3];
   m_query->findNearestPoly(&s.destination.x, &ext.x, f, &targetRef, target);
   s.searchedFor = s.destination;
-  const dtPolyRef start = m_corridors[i].getFirstPoly();
+  const dtPolyRef start = m_corridors[i].FirstPoly();
   if (targetRef == 0 || start == 0) {
     s.path = NavPathState::Failed;
-    m_corridors[i].reset(start, &s.position.x);
+    m_corridors[i].Reset(start, &s.position.x);
     s.cornersValid = false;
     return false;
   }
@@ -324,9 +325,9 @@ void NavAgents::FinishSearch() {
     s.path = NavPathState::Failed;
     return;
   }
-  dtPathCorridor& c = m_corridors[i];
+  NavCorridor& c = m_corridors[i];
   // The agent may have walked on while a long search ran over several steps.
-  const dtPolyRef here = c.getFirstPoly();
+  const dtPolyRef here = c.FirstPoly();
   if (path[0] != here) {
     int k = 1;
     while (k < n && path[k] != here) ++k;
@@ -345,7 +346,7 @@ void NavAgents::FinishSearch() {
   if (dtStatusDetail(st, DT_PARTIAL_RESULT) || n == m_settings.maxPathPolys) {
     if (dtStatusSucceed(m_query->closestPointOnPoly(last, probe, closest, nullptr))) target = V(closest);
   }
-  c.setCorridor(&target.x, path, n);
+  c.SetCorridor(&target.x, path, n);
   s.cornersValid = false;
   s.path = NavPathState::Valid;
   // The destination moved while searching: slide to it next step.
@@ -389,7 +390,7 @@ void NavAgents::RunSearches() {
 void NavAgents::Move(uint32_t i, float dt) {
   Slot& s = m_slots[i];
   if (!s.onMesh) return;
-  dtPathCorridor& c = m_corridors[i];
+  NavCorridor& c = m_corridors[i];
   const dtQueryFilter* f = m_filters[s.filter].second.get();
   const bool going = (s.path == NavPathState::Valid || s.path == NavPathState::Pending) && !s.stopped;
 
@@ -407,7 +408,7 @@ void NavAgents::Move(uint32_t i, float dt) {
       float cv[kMaxCorners * 3];
       unsigned char cf[kMaxCorners];
       dtPolyRef cp[kMaxCorners];
-      const int n = c.findCorners(cv, cf, cp, kMaxCorners, m_query, f);
+      const int n = c.FindCorners(cv, cf, cp, kMaxCorners, *m_query);
       if (n > 0) {
         endInView = (cf[n - 1] & DT_STRAIGHTPATH_END) != 0;
         glm::vec3 prev = s.position;
@@ -469,8 +470,8 @@ void NavAgents::Move(uint32_t i, float dt) {
   if (!hooked && endInView && s.remaining > 0.0f && speed * dt > s.remaining) delta *= s.remaining / (speed * dt);
   const glm::vec3 wanted = s.position + delta;
   s.cornersValid = false;
-  if (c.movePosition(&wanted.x, m_query, f)) {
-    const glm::vec3 now = V(c.getPos());
+  if (c.MovePosition(&wanted.x, *m_query, f)) {
+    const glm::vec3 now = V(c.Pos());
     s.velocity = {(now.x - s.position.x) / dt, 0.0f, (now.z - s.position.z) / dt};
     s.position = now;
   } else {

@@ -9,16 +9,19 @@
 // Built for formations: hundreds of agents whose destinations move a little every frame.
 // What keeps a step cheap:
 //   - a destination that moved a little slides the corridor's end along the surface
-//     (dtPathCorridor::moveTargetPosition); a full path search runs only when the
+//     (moveTargetPosition, see NavCorridor.h); a full path search runs only when the
 //     destination moved more than replanDistance from where the last search aimed and the
 //     slid end could not follow it, when the corridor became invalid, or on first use;
 //   - searches are sliced and share a per-step iteration budget, first come first served;
-//   - agents live in one flat slot array, corridors in another, allocated once up front;
+//   - agents live in one flat slot array, corridors in another and their polygons in one
+//     block, allocated once up front; the corridors (NavCorridor.h) skip Detour's search
+//     machinery for the common moves and give its results to the bit;
 //   - there is no local avoidance (no RVO sampling, no separation): members of a formation
 //     are kept apart by their formation places. Agents may overlap each other.
-// Agents always stay on the surface: every move goes through moveAlongSurface.
+// Agents always stay on the surface: every move ends where Detour's moveAlongSurface puts it.
 // Single-threaded and deterministic: the same calls give the same positions.
 
+#include "engine/nav/NavCorridor.h"
 #include "engine/nav/NavMesh.h"
 
 #include <glm/vec3.hpp>
@@ -28,7 +31,6 @@
 #include <memory>
 #include <vector>
 
-class dtPathCorridor;
 class dtNavMeshQuery;
 class dtQueryFilter;
 
@@ -212,7 +214,10 @@ class NavAgents {
   NavAgentsSettings m_settings;
   dtNavMeshQuery* m_query = nullptr;
   std::vector<Slot> m_slots;
-  std::unique_ptr<dtPathCorridor[]> m_corridors;
+  std::vector<NavCorridor> m_corridors;
+  // Every corridor's polygons in one block, maxPathPolys per slot; a slot's pages are first
+  // touched when the slot is first used.
+  std::unique_ptr<dtPolyRef[]> m_paths;
   std::vector<uint32_t> m_free;   // freed slot indices, reused lowest-last
   uint32_t m_high = 0;            // slots [0, m_high) have been used
   int m_count = 0;

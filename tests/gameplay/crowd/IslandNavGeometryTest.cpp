@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/nav/NavMeshQuery.h"
+#include "engine/nav/NavSystem.h"
 #include "engine/physics/Physics.h"
 #include "gameplay/level/IslandLayout.h"
 #include "tests/gameplay/crowd/CrowdTestRig.h"
+#include "tests/support/NavCorridorCheck.h"
 
 namespace {
 
@@ -52,6 +54,26 @@ TEST(IslandNavGeometry, TheShippedLevelBuildsAWalkableIslandAndAGround) {
   const uint32_t ground = eng::Layers::Mask({"Ground"});
   EXPECT_TRUE(eng::Physics::Raycast({-8, 0.5f, -4}, {0, -1, 0}, 1.0f, ground));
   EXPECT_FALSE(eng::Physics::Raycast({40, 0.5f, 0}, {0, -1, 0}, 1.0f, ground));
+}
+
+// The agents' corridor shortcuts against Detour's own corridor on a shipped level's mesh, with
+// its plateau and slopes (the engine's test covers the generated shapes).
+TEST(IslandNavGeometry, AgentCorridorsMatchDetourOnTheShippedLevel) {
+  CrowdTestRig rig(CrowdTestRig::Options{.groundHalfSize = 1.0f, .navMesh = false});
+  auto t = eng::Assets::LoadTemplate("levels/templates/Level_01.json");
+  eng::GameObject* level = rig.world.Instantiate(*t);
+  level->AddComponent<cIslandNavGeometry>();
+  ASSERT_TRUE(level->AddComponent<eng::NavMeshSurface>()->LastBuild());
+  const eng::NavMesh& mesh = eng::NavSystem::Find(&rig.world)->Mesh();
+  ASSERT_TRUE(mesh.Valid());
+  EXPECT_TRUE(test::PointInPolyAgrees(*mesh.Detour(), 3));
+  dtQueryFilter filter;
+  eng::NavMesh::FillFilter(filter, eng::kNavAllAreas);
+  test::CorridorWalkCounts n;
+  EXPECT_TRUE(test::CorridorsAgree(*mesh.Detour(), filter, 5, 60, 400, n));
+  EXPECT_GT(n.moves - n.movesInside, 500);
+  EXPECT_GT(n.targetMoves - n.targetsInside, 500);
+  EXPECT_GT(n.corners - n.cornersOnePoly, 5000);
 }
 
 }  // namespace
