@@ -131,7 +131,11 @@ void cAICrowd::InitWonderingCrowd(const std::shared_ptr<cCharacterUnit>& unit, i
 void cAICrowd::Refresh() {
   const int value = CrowdValue();
   if (eng::Label* l = m_CrowdCounter.Get()) l->SetText(std::to_string(value));
-  if (eng::Label* l = m_CrowdCounter_Enemy.Get()) l->SetText("x" + std::to_string(value));
+  if (eng::Label* l = m_CrowdCounter_Enemy.Get()) {
+    std::string text = "x";  // appended, not `"x" + ...`: g++ 12 warns falsely about that form
+    text += std::to_string(value);
+    l->SetText(text);
+  }
   if (eng::SphereCollider* s = m_InteractionSphere.Get()) s->SetRadius(m_FormationRadius);
   const cCrowdMovement* player = PlayerCrowd();
   const bool larger = player && player->CrowdValue() < value;
