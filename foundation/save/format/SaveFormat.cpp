@@ -27,14 +27,14 @@ const nrbf::Object* Decoder::DerefClass(const nrbf::Value& v, std::string_view m
   const nrbf::ClassInfo& ci = graph.ClassOf(*o);
   // Most objects of a class are asked for under the same name: compare that
   // before working the name's key out again.
-  if (m_matched.size() != graph.classes.size()) m_matched.assign(graph.classes.size(), {});
   Matched& last = m_matched[static_cast<size_t>(o->classInfo)];
-  if (!last.name.empty() && last.gameLibrary == gameLibrary && last.name == name) return o;
+  if (last.name == name.data() && last.size == name.size() && last.gameLibrary == gameLibrary && last.name) return o;
   const bool same = graph.binding == nrbf::Binding::ByClassName
                         ? nrbf::ClassKeyIs(ci.key, name)
                         : ci.name == name && ci.library == (gameLibrary ? kGameLibrary : std::string_view());
   if (!same) Fail(member, fmt::format("is a {}, not a {}", eng::Log::Escape(ci.FullName()), name));
-  last.name.assign(name);
+  last.name = name.data();
+  last.size = name.size();
   last.gameLibrary = gameLibrary;
   return o;
 }

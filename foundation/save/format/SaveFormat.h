@@ -590,7 +590,7 @@ template <class M> void WriteValue(Encoder& e, const M& m) {
 
 class Decoder {
  public:
-  explicit Decoder(const nrbf::Graph& g) : graph(g), shared(g.objects.size()) {}
+  explicit Decoder(const nrbf::Graph& g) : graph(g), shared(g.objects.size()), m_matched(g.classes.size()), m_layouts(g.classes.size()) {}
   const nrbf::Graph& graph;
   // The record read for each object of the graph (by its place in graph.objects).
   std::vector<std::shared_ptr<void>> shared;
@@ -610,37 +610,80 @@ class Decoder {
   // `hint`: where the member usually is (records are read in the order they are
   // written); any other place is found by name.
   const nrbf::Value* Member(const nrbf::Object& o, std::string_view name, size_t hint = SIZE_MAX) const {
-    const auto& ci = graph.ClassOf(o);
-    if (hint < ci.memberNames.size() && ci.memberNames[hint] == name) return &o.values[hint];
-    auto it = ci.memberIndex.find(name);
-    return it == ci.memberIndex.end() ? nullptr : &o.values[it->second];
+    const size_t i = MemberIndex(o, name, hint);
+    return i == SIZE_MAX ? nullptr : &o.values[i];
   }
+  size_t MemberIndex(const nrbf::Object& o, std::string_view name, size_t hint = SIZE_MAX) const {
+    const auto& ci = graph.ClassOf(o);
+    if (hint < ci.memberNames.size() && ci.memberNames[hint] == name) return hint;
+    return ci.IndexOf(name);
+  }
+
+  // Where the members a record type describes lie in the objects of one class,
+  // in the order Describe visits them (kAbsent: not in this file); found by
+  // name for the first object of the class, then reused.
+  static constexpr uint32_t kAbsent = UINT32_MAX;
+  struct Layout {
+    const void* type = nullptr;  // the record type it was found for
+    std::vector<uint32_t> slots;
+  };
+  Layout& LayoutOf(const nrbf::Object& o) { return m_layouts[static_cast<size_t>(o.classInfo)]; }
 
  private:
   std::unordered_set<int32_t> m_reportedUnknown;
-  // Per class of the graph, the last name DerefClass found it to be.
+  // Per class of the graph, the last name DerefClass found it to be. Names
+  // come from static storage, so the same view means the same name; it is
+  // compared by address only and never read.
   struct Matched {
-    std::string name;
+    const char* name = nullptr;
+    size_t size = 0;
     bool gameLibrary = false;
   };
   std::vector<Matched> m_matched;
+  std::vector<Layout> m_layouts;
 };
 
 template <class M> void ReadValue(Decoder& d, const nrbf::Value& v, M& out, std::string_view member);
 template <Record T> void ReadRecordBody(Decoder& d, const nrbf::Object& o, T& out);
 
-struct ReadVisitor {
+// The first object of a class: members found by name, their places noted.
+struct LayoutVisitor {
   Decoder* d;
   const nrbf::Object* o;
-  size_t next = 0;
+  std::vector<uint32_t>* slots;
   template <class M> void operator()(const char* name, M& m) {
-    if (const nrbf::Value* v = d->Member(*o, name, next++)) ReadValue(*d, *v, m, name);
+    const size_t i = d->MemberIndex(*o, name, slots->size());
+    slots->push_back(i == SIZE_MAX ? Decoder::kAbsent : static_cast<uint32_t>(i));
+    if (i != SIZE_MAX) ReadValue(*d, o->values[i], m, name);
   }
 };
 
+// Every later object of the class: members at the noted places.
+struct ReadVisitor {
+  Decoder* d;
+  const nrbf::Object* o;
+  const uint32_t* slot;
+  template <class M> void operator()(const char* name, M& m) {
+    const uint32_t i = *slot++;
+    if (i != Decoder::kAbsent) ReadValue(*d, o->values[i], m, name);
+  }
+};
+
+template <class T> inline constexpr char kRecordTag = 0;
+
 template <Record T> void ReadRecordBody(Decoder& d, const nrbf::Object& o, T& out) {
-  ReadVisitor v{&d, &o};
+  Decoder::Layout& layout = d.LayoutOf(o);
+  if (layout.type == &kRecordTag<T>) {
+    ReadVisitor v{&d, &o, layout.slots.data()};
+    T::Describe(out, v);
+    return;
+  }
+  // Noted only once complete: a record of the same class may be read inside.
+  std::vector<uint32_t> slots;
+  LayoutVisitor v{&d, &o, &slots};
   T::Describe(out, v);
+  layout.slots = std::move(slots);
+  layout.type = &kRecordTag<T>;
 }
 
 template <class E> E ReadPrimitive(const nrbf::Value& v, std::string_view member) {
@@ -656,9 +699,11 @@ template <class S> void ReadString(Decoder& d, const nrbf::Value& v, S& out, std
   const nrbf::Object* o = d.Deref(v, member);
   if (o && o->kind != nrbf::Object::Kind::String) Decoder::Fail(member, "is not a string");
   if constexpr (std::same_as<S, NString>) {
-    out = o ? NString(o->text) : std::nullopt;
+    if (o) out.emplace(o->text);
+    else out.reset();
   } else {
-    out = o ? o->text : std::string();
+    if (o) out.assign(o->text);
+    else out.clear();
   }
 }
 
