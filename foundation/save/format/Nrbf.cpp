@@ -149,23 +149,28 @@ const Object* Graph::Find(int32_t id) const {
 
 namespace {
 
-// Hands each character of ClassKey(name) to `emit`, which returns false to stop.
-template <class Emit> void ForEachKeyChar(std::string_view name, Emit&& emit) {
+// Hands ClassKey(name) to `emit` in pieces (views of `name`); `emit` returns
+// false to stop.
+template <class Emit> void ForEachKeyPiece(std::string_view name, Emit&& emit) {
   // Inside generic brackets, odd depths hold argument lists and even depths one
   // argument, "Type, Library": a comma at an even depth (or at the top) starts a
   // library name, which runs to the argument's closing bracket. Library names
   // hold no brackets.
   int depth = 0;
+  size_t start = 0;
   for (size_t i = 0; i < name.size(); ++i) {
     const char c = name[i];
     if (c == ',' && depth % 2 == 0) {
-      while (i + 1 < name.size() && name[i + 1] != ']') ++i;
+      if (!emit(name.substr(start, i - start))) return;
+      const size_t close = name.find(']', i + 1);
+      start = close == std::string_view::npos ? name.size() : close;
+      i = start - 1;
       continue;
     }
     if (c == '[') ++depth;
     if (c == ']' && depth > 0) --depth;
-    if (!emit(c)) return;
   }
+  emit(name.substr(start));
 }
 
 }  // namespace
@@ -173,8 +178,8 @@ template <class Emit> void ForEachKeyChar(std::string_view name, Emit&& emit) {
 std::string ClassKey(std::string_view name) {
   std::string out;
   out.reserve(name.size());
-  ForEachKeyChar(name, [&](char c) {
-    out += c;
+  ForEachKeyPiece(name, [&](std::string_view piece) {
+    out += piece;
     return true;
   });
   return out;
@@ -183,9 +188,9 @@ std::string ClassKey(std::string_view name) {
 bool ClassKeyIs(std::string_view key, std::string_view name) {
   size_t n = 0;
   bool same = true;
-  ForEachKeyChar(name, [&](char c) {
-    same = n < key.size() && key[n] == c;
-    ++n;
+  ForEachKeyPiece(name, [&](std::string_view piece) {
+    same = key.substr(n, piece.size()) == piece;
+    n += piece.size();
     return same;
   });
   return same && n == key.size();

@@ -214,6 +214,37 @@ TEST(SaveReader, GenericNamesLoseTheirLibrariesAtEveryDepth) {
   EXPECT_EQ(ClassKey("cSaveDataLevel[]"), "cSaveDataLevel[]");
 }
 
+// The decoder compares names against keys without building them: it must agree
+// with ClassKey for every name, odd ones included, and for keys off by a character.
+TEST(SaveReader, KeyComparisonAgreesWithTheBuiltKey) {
+  using save::nrbf::ClassKey;
+  using save::nrbf::ClassKeyIs;
+  const char* names[] = {
+      "cFoo",
+      "cFoo, Lib",
+      "System.Collections.Generic.List`1[[cSaveDataLevel, Assembly-CSharp, Version=0.0.0.0]]",
+      "D`2[[System.String, mscorlib],[L`1[[cX, Other]], mscorlib]]",
+      "",
+      ",",
+      "a,",
+      "a,]b",
+      "]]x[,[",
+      "L`1[[cX, Lib",
+      "L`1[[cX]], Lib]",
+  };
+  for (const char* name : names) {
+    const std::string key = ClassKey(name);
+    EXPECT_TRUE(ClassKeyIs(key, name)) << name;
+    EXPECT_FALSE(ClassKeyIs(key + "x", name)) << name;
+    if (!key.empty()) {
+      EXPECT_FALSE(ClassKeyIs(key.substr(0, key.size() - 1), name)) << name;
+      std::string other = key;
+      other[other.size() / 2] ^= 1;
+      EXPECT_FALSE(ClassKeyIs(other, name)) << name;
+    }
+  }
+}
+
 TEST(SaveReader, UnknownNestedClassReadsAsNullInPlainFilesAndFailsEncryptedOnes) {
   cSaveDataPlayer p = SamplePlayer();
   auto plain = SaveFormat::WriteRecord(p, false);
