@@ -216,16 +216,28 @@ class Reader {
   }
   uint64_t Bits(size_t n) {
     Need(n);
-    uint64_t v = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-      std::memcpy(&v, m_b.data() + m_pos, n);
-    } else {
-      for (size_t i = 0; i < n; ++i) v |= static_cast<uint64_t>(m_b[m_pos + i]) << (8 * i);
-    }
+    const uint8_t* p = m_b.data() + m_pos;
     m_pos += n;
+    if constexpr (std::endian::native == std::endian::little) {
+      // One load of the width asked for.
+      switch (n) {
+        case 1: return *p;
+        case 2: return Load<uint16_t>(p);
+        case 4: return Load<uint32_t>(p);
+        case 8: return Load<uint64_t>(p);
+        default: break;
+      }
+    }
+    uint64_t v = 0;
+    for (size_t i = 0; i < n; ++i) v |= static_cast<uint64_t>(p[i]) << (8 * i);
     return v;
   }
   int32_t I32() { return static_cast<int32_t>(static_cast<uint32_t>(Bits(4))); }
+  template <class U> static uint64_t Load(const uint8_t* p) {
+    U u;
+    std::memcpy(&u, p, sizeof u);
+    return u;
+  }
   // A count that must be >= 0 and at most `perByte`-scaled bytes left.
   uint32_t Count(const char* what, size_t minBytesEach) {
     int32_t n = I32();
@@ -564,12 +576,12 @@ class Parser {
     if (o.kind == Object::Kind::Class) {
       const SlotType t = m_g.classes[static_cast<size_t>(o.classInfo)].memberTypes[slot];
       if (t.binary == BinaryType::Primitive) {
-        Value v;
+        // Written in place: the pool does not grow here.
+        Value& v = Slot(objIdx, slot);
+        v.bits = m_r.Bits(PrimitiveSize(t.primitive));
         v.kind = Value::Kind::Primitive;
         v.primitive = t.primitive;
-        v.bits = m_r.Bits(PrimitiveSize(t.primitive));
         m_stack.back().next++;
-        Slot(objIdx, slot) = v;
         return;
       }
     }
@@ -595,11 +607,15 @@ class Parser {
         m_stack.back().next += n;
         return;
       }
-      case RecordType::MemberReference:
-        v.kind = Value::Kind::Reference;
-        v.ref = m_r.I32();
-        m_refs.emplace_back(v.ref, at);
-        break;
+      case RecordType::MemberReference: {
+        const int32_t ref = m_r.I32();
+        m_refs.emplace_back(ref, at);
+        Value& r = Slot(objIdx, slot);
+        r.kind = Value::Kind::Reference;
+        r.ref = ref;
+        m_stack.back().next++;
+        return;
+      }
       case RecordType::MemberPrimitiveTyped: {
         auto t = static_cast<PrimitiveType>(m_r.U8());
         if (PrimitiveSize(t) == 0) Fail(at, fmt::format("unsupported primitive type {}", int(t)));
