@@ -8,7 +8,7 @@ namespace save {
 
 namespace detail {
 
-const nrbf::Object* Decoder::Deref(const nrbf::Value& v, std::string_view member) {
+const nrbf::Object* Decoder::Deref(const nrbf::Value& v, const char* member) {
   if (v.kind == nrbf::Value::Kind::Null) return nullptr;
   if (v.kind != nrbf::Value::Kind::Reference) Fail(member, "holds a primitive where an object belongs");
   const nrbf::Object* o = graph.Find(v.ref);
@@ -20,7 +20,7 @@ const nrbf::Object* Decoder::Deref(const nrbf::Value& v, std::string_view member
   return o;
 }
 
-const nrbf::Object* Decoder::DerefClass(const nrbf::Value& v, std::string_view member, std::string_view name, bool gameLibrary) {
+const nrbf::Object* Decoder::DerefClass(const nrbf::Value& v, const char* member, std::string_view name, bool gameLibrary) {
   const nrbf::Object* o = Deref(v, member);
   if (!o) return nullptr;
   if (o->kind != nrbf::Object::Kind::Class) Fail(member, fmt::format("is not an object of {}", name));

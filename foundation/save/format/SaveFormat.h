@@ -592,8 +592,15 @@ class Decoder {
  public:
   explicit Decoder(const nrbf::Graph& g) : graph(g), shared(g.objects.size()), m_matched(g.classes.size()), m_layouts(g.classes.size()) {}
   const nrbf::Graph& graph;
-  // The record read for each object of the graph (by its place in graph.objects).
-  std::vector<std::shared_ptr<void>> shared;
+  // The record read for each object of the graph (by its place in
+  // graph.objects): the shared_ptr it was first stored in (a record's member or
+  // a list element, which stay in place while the decode runs) and the record
+  // type it was read as. Later references copy that pointer.
+  struct Known {
+    const void* type = nullptr;
+    void* owner = nullptr;
+  };
+  std::vector<Known> shared;
   // Record nesting while mapping; only a record type that contains itself could
   // make it follow the input, so it is bounded as the parser's depth is.
   int depth = 0;
@@ -604,9 +611,9 @@ class Decoder {
   }
   // The object a value refers to; nullptr for null and for objects of unknown
   // classes (read as null, logged once per object).
-  const nrbf::Object* Deref(const nrbf::Value& v, std::string_view member);
+  const nrbf::Object* Deref(const nrbf::Value& v, const char* member);
   // A class object of exactly this class (library + name), or nullptr for null.
-  const nrbf::Object* DerefClass(const nrbf::Value& v, std::string_view member, std::string_view name, bool gameLibrary);
+  const nrbf::Object* DerefClass(const nrbf::Value& v, const char* member, std::string_view name, bool gameLibrary);
   // `hint`: where the member usually is (records are read in the order they are
   // written); any other place is found by name.
   const nrbf::Value* Member(const nrbf::Object& o, std::string_view name, size_t hint = SIZE_MAX) const {
@@ -643,7 +650,7 @@ class Decoder {
   std::vector<Layout> m_layouts;
 };
 
-template <class M> void ReadValue(Decoder& d, const nrbf::Value& v, M& out, std::string_view member);
+template <class M> void ReadValue(Decoder& d, const nrbf::Value& v, M& out, const char* member);
 template <Record T> void ReadRecordBody(Decoder& d, const nrbf::Object& o, T& out);
 
 // The first object of a class: members found by name, their places noted.
@@ -686,7 +693,7 @@ template <Record T> void ReadRecordBody(Decoder& d, const nrbf::Object& o, T& ou
   layout.type = &kRecordTag<T>;
 }
 
-template <class E> E ReadPrimitive(const nrbf::Value& v, std::string_view member) {
+template <class E> E ReadPrimitive(const nrbf::Value& v, const char* member) {
   if (v.kind != nrbf::Value::Kind::Primitive || v.primitive != PrimitiveCode<E>())
     Decoder::Fail(member, fmt::format("is not a {}", CoreTypeName<E>()));
   if constexpr (std::same_as<E, bool>) return v.AsBool();
@@ -695,7 +702,7 @@ template <class E> E ReadPrimitive(const nrbf::Value& v, std::string_view member
   else return static_cast<E>(v.bits);
 }
 
-template <class S> void ReadString(Decoder& d, const nrbf::Value& v, S& out, std::string_view member) {
+template <class S> void ReadString(Decoder& d, const nrbf::Value& v, S& out, const char* member) {
   const nrbf::Object* o = d.Deref(v, member);
   if (o && o->kind != nrbf::Object::Kind::String) Decoder::Fail(member, "is not a string");
   if constexpr (std::same_as<S, NString>) {
@@ -707,25 +714,27 @@ template <class S> void ReadString(Decoder& d, const nrbf::Value& v, S& out, std
   }
 }
 
-template <Record T> void ReadShared(Decoder& d, const nrbf::Value& v, std::shared_ptr<T>& out, std::string_view member) {
+template <Record T> void ReadShared(Decoder& d, const nrbf::Value& v, std::shared_ptr<T>& out, const char* member) {
   const nrbf::Object* o = d.DerefClass(v, member, T::kNrbfName, true);
   if (!o) {
     out.reset();
     return;
   }
-  std::shared_ptr<void>& known = d.shared[static_cast<size_t>(o - d.graph.objects.data())];
-  if (known) {
-    out = std::static_pointer_cast<T>(known);
+  Decoder::Known& known = d.shared[static_cast<size_t>(o - d.graph.objects.data())];
+  if (known.owner) {
+    if (known.type != &kRecordTag<T>) Decoder::Fail(member, "refers to a record already read as another type");
+    out = *static_cast<const std::shared_ptr<T>*>(known.owner);
     return;
   }
   out = MakeSharedForLoading<T>();
-  known = out;
+  known.type = &kRecordTag<T>;
+  known.owner = &out;
   if (++d.depth > Decoder::kMaxDepth) Decoder::Fail(member, "nests records too deeply");
   ReadRecordBody(d, *o, *out);
   --d.depth;
 }
 
-template <class E, class C> void ReadArray(Decoder& d, const nrbf::Object* a, C& out, size_t count, std::string_view member) {
+template <class E, class C> void ReadArray(Decoder& d, const nrbf::Object* a, C& out, size_t count, const char* member) {
   out.clear();
   if (!a) return;
   if constexpr (Primitive<E>) {
@@ -735,17 +744,18 @@ template <class E, class C> void ReadArray(Decoder& d, const nrbf::Object* a, C&
     for (size_t i = 0; i < count; ++i) out.push_back(ReadPrimitive<E>(a->values[i], member));
   } else {
     if (a->kind != nrbf::Object::Kind::ObjectArray) Decoder::Fail(member, "is not an array of objects");
+    // Read in place: later references to a record copy it from its element,
+    // which the reserve keeps where it is.
     out.reserve(count);
     for (size_t i = 0; i < count; ++i) {
-      E item{};
+      E& item = out.emplace_back();
       if constexpr (StringLike<E>) ReadString(d, a->values[i], item, member);
       else ReadShared(d, a->values[i], item, member);
-      out.push_back(std::move(item));
     }
   }
 }
 
-template <class E, class C> void ReadList(Decoder& d, const nrbf::Value& v, C& out, std::string_view member) {
+template <class E, class C> void ReadList(Decoder& d, const nrbf::Value& v, C& out, const char* member) {
   out.clear();
   const nrbf::Object* list = d.DerefClass(v, member, ListNameOf<E>(), false);
   if (!list) return;
@@ -759,7 +769,7 @@ template <class E, class C> void ReadList(Decoder& d, const nrbf::Value& v, C& o
   ReadArray<E>(d, a, out, static_cast<size_t>(n), member);
 }
 
-template <class M> void ReadMap(Decoder& d, const nrbf::Value& v, M& out, std::string_view member) {
+template <class M> void ReadMap(Decoder& d, const nrbf::Value& v, M& out, const char* member) {
   using V = MapValue<M>;
   out.clear();
   const nrbf::Object* dict = d.DerefClass(v, member, MapClassName<M>(), NamedMap<M>);
@@ -785,7 +795,7 @@ template <class M> void ReadMap(Decoder& d, const nrbf::Value& v, M& out, std::s
   }
 }
 
-template <class M> void ReadValue(Decoder& d, const nrbf::Value& v, M& out, std::string_view member) {
+template <class M> void ReadValue(Decoder& d, const nrbf::Value& v, M& out, const char* member) {
   if constexpr (Primitive<M>) {
     out = ReadPrimitive<M>(v, member);
   } else if constexpr (StringLike<M>) {

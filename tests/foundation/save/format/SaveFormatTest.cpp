@@ -428,3 +428,61 @@ TEST(SaveReader, MembersOfTheWrongTypeFailTheLoad) {
   ASSERT_FALSE(r);
   EXPECT_NE(r.error.find("m_SaveStats"), std::string::npos) << r.error;
 }
+
+namespace {
+// Records that share and nest each other, as a graph may.
+struct cTestNode {
+  static constexpr std::string_view kNrbfName = "cTestNode";
+  save::NString m_Name;
+  std::shared_ptr<cTestNode> m_Next;
+  template <class Self, class V> static void Describe(Self& s, V& v) {
+    v("m_Name", s.m_Name);
+    v("m_Next", s.m_Next);
+  }
+};
+struct cTestHolder {
+  static constexpr std::string_view kNrbfName = "cTestHolder";
+  std::shared_ptr<cTestNode> m_First;
+  std::vector<std::shared_ptr<cTestNode>> m_Nodes;
+  template <class Self, class V> static void Describe(Self& s, V& v) {
+    v("m_First", s.m_First);
+    v("m_Nodes", s.m_Nodes);
+  }
+};
+std::shared_ptr<cTestNode> Node(const char* name) {
+  auto n = std::make_shared<cTestNode>();
+  n->m_Name = name;
+  return n;
+}
+}  // namespace
+
+// A record referred to from several places reads back as one object, wherever
+// it was met first: a member before the list holding it, a list element through
+// an earlier element's member, and a record pointing at itself.
+TEST(SaveReader, SharedRecordsReadBackAsOneObject) {
+  for (bool encrypt : {false, true}) {
+    cTestHolder h;
+    auto a = Node("a"), b = Node("b"), c = Node("c"), self = Node("self");
+    a->m_Next = c;        // c is met through a's member before its own element
+    self->m_Next = self;  // a cycle
+    h.m_First = b;        // b is met through the holder's member before the list
+    h.m_Nodes = {a, b, c, nullptr, self, a};
+    const auto bytes = SaveFormat::WriteRecord(h, encrypt, Key());
+    self->m_Next.reset();
+
+    cTestHolder r = SaveFormat::DecodeRecord<cTestHolder>(bytes, encrypt, Key());
+    ASSERT_EQ(r.m_Nodes.size(), 6u);
+    for (size_t i : {0u, 1u, 2u, 4u}) ASSERT_NE(r.m_Nodes[i], nullptr) << i;
+    EXPECT_EQ(r.m_Nodes[0]->m_Name, "a");
+    EXPECT_EQ(r.m_Nodes[1]->m_Name, "b");
+    EXPECT_EQ(r.m_Nodes[2]->m_Name, "c");
+    EXPECT_EQ(r.m_Nodes[3], nullptr);
+    EXPECT_EQ(r.m_Nodes[4]->m_Name, "self");
+    EXPECT_EQ(r.m_First.get(), r.m_Nodes[1].get());
+    EXPECT_EQ(r.m_Nodes[0]->m_Next.get(), r.m_Nodes[2].get());
+    EXPECT_EQ(r.m_Nodes[5].get(), r.m_Nodes[0].get());
+    EXPECT_EQ(r.m_Nodes[4]->m_Next.get(), r.m_Nodes[4].get());
+    EXPECT_EQ(r.m_Nodes[1]->m_Next, nullptr);
+    r.m_Nodes[4]->m_Next.reset();
+  }
+}
