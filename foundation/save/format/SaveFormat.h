@@ -36,6 +36,7 @@
 // another library name load), in an encrypted file by library and class name.
 
 #include <algorithm>
+#include <bit>
 #include <concepts>
 #include <map>
 #include <memory>
@@ -249,7 +250,34 @@ template <Record T> const Schema& SchemaOf() {
 
 class Encoder {
  public:
-  Encoder() { sink.bytes.reserve(4096); }
+  Encoder() {
+    sink.bytes.reserve(4096);
+    Scratch& s = LocalScratch();
+    if (s.inUse) return;  // an encode inside an encode works with tables of its own
+    s.inUse = true;
+    m_scratch = &s;
+    m_pending.swap(s.pending);
+    m_shared.swap(s.shared);
+    m_sharedShift = s.sharedShift;
+  }
+  ~Encoder() {
+    if (!m_scratch) return;
+    // The queue and the table go back to the thread empty, for its next encode
+    // (growing them again each time cost page faults on long lists), unless a
+    // very large record made them too big to keep.
+    if (m_pending.capacity() * sizeof(Pending) + m_shared.size() * sizeof(uint32_t) <= kScratchBytes) {
+      for (const Pending& p : m_pending)
+        if (p.slot != kNoSlot) m_shared[p.slot] = 0;
+      m_pending.clear();
+      m_scratch->pending.swap(m_pending);
+      m_scratch->shared.swap(m_shared);
+      m_scratch->sharedShift = m_sharedShift;
+    }
+    m_scratch->inUse = false;
+  }
+  Encoder(const Encoder&) = delete;
+  Encoder& operator=(const Encoder&) = delete;
+
   nrbf::ByteSink sink;
 
   int32_t NewId() { return m_nextId++; }
@@ -293,19 +321,34 @@ class Encoder {
   }
   // The id already given to a shared object, or 0.
   int32_t SharedId(const void* p) const {
-    auto it = m_shared.find(p);
-    return it == m_shared.end() ? 0 : it->second;
+    if (m_shared.empty()) return 0;
+    for (size_t i = SharedHome(p);; i = (i + 1) & (m_shared.size() - 1)) {
+      const uint32_t at = m_shared[i];
+      if (!at) return 0;
+      if (m_pending[at - 1].object == p) return m_pending[at - 1].id;
+    }
   }
-  void RememberShared(const void* p, int32_t id) { m_shared.emplace(p, id); }
-  // Room for `records` more shared records and their bodies, grown geometrically.
+  // Later() for the body of shared object `p` (not null, no id yet) given `id`.
+  void LaterShared(Task run, const void* p, int32_t id) {
+    ReserveShared(m_sharedCount + 1);
+    Later(run, p, id);
+    PlaceShared(p, static_cast<uint32_t>(m_pending.size() - 1));
+    ++m_sharedCount;
+  }
+  // Room for `records` more shared records and their bodies, grown
+  // geometrically. The output is sized for every body still queued, so that it
+  // is not copied to a larger buffer while the bodies are written.
   void ExpectRecords(size_t records) {
     auto grow = [](auto& v, size_t need) {
       if (v.capacity() < need) v.reserve(std::max(need, 2 * v.capacity()));
     };
     grow(m_pending, m_pending.size() + records);
-    grow(sink.bytes, sink.bytes.size() + 32 * records);
-    if (m_shared.size() + records > m_shared.bucket_count()) m_shared.reserve(m_shared.size() + records);
+    grow(sink.bytes, sink.bytes.size() + kBodyBytes * (m_pending.size() - m_next + records));
+    ReserveShared(m_sharedCount + records);
   }
+  // About what a small record's body takes (a class reference, a short string
+  // and a number or two).
+  static constexpr size_t kBodyBytes = 48;
 
  private:
   struct ClassId {
@@ -313,17 +356,55 @@ class Encoder {
     size_t members;
     int32_t id;
   };
+  static constexpr uint32_t kNoSlot = UINT32_MAX;
   struct Pending {
     Task run;
     const void* object;
     int32_t id;
+    uint32_t slot = kNoSlot;  // the object's place in m_shared, when shared
   };
+  struct Scratch {
+    std::vector<Pending> pending;
+    std::vector<uint32_t> shared;  // all zero
+    unsigned sharedShift = 64;
+    bool inUse = false;
+  };
+  static constexpr size_t kScratchBytes = 1u << 20;
+  static Scratch& LocalScratch() {
+    thread_local Scratch scratch;
+    return scratch;
+  }
+  Scratch* m_scratch = nullptr;
   int32_t m_nextId = 1;
   int32_t m_libraryId = 0;
   std::vector<ClassId> m_classIds;
   std::vector<Pending> m_pending;
   size_t m_next = 0;
-  std::unordered_map<const void*, int32_t> m_shared;
+  // Shared objects by address, open-addressed at most half full: each slot is
+  // 1 + the place of the object's body in m_pending, which holds its address
+  // and id (a node per object was most of a long list's allocation).
+  std::vector<uint32_t> m_shared;
+  size_t m_sharedCount = 0;
+  unsigned m_sharedShift = 64;
+  size_t SharedHome(const void* p) const {
+    return static_cast<size_t>((static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p)) * 0x9E3779B97F4A7C15ull) >> m_sharedShift);
+  }
+  void PlaceShared(const void* p, uint32_t pending) {
+    size_t i = SharedHome(p);
+    while (m_shared[i]) i = (i + 1) & (m_shared.size() - 1);
+    m_shared[i] = pending + 1;
+    m_pending[pending].slot = static_cast<uint32_t>(i);
+  }
+  void ReserveShared(size_t n) {
+    size_t want = 16;
+    while (want < 2 * n) want *= 2;
+    if (want <= m_shared.size()) return;
+    std::vector<uint32_t> old = std::move(m_shared);
+    m_shared.assign(want, 0);
+    m_sharedShift = 64 - static_cast<unsigned>(std::countr_zero(want));
+    for (uint32_t at : old)
+      if (at) PlaceShared(m_pending[at - 1].object, at - 1);
+  }
 };
 
 template <class M> void WriteValue(Encoder& e, const M& m);
@@ -353,9 +434,8 @@ template <Record T> void WriteSharedRef(Encoder& e, const std::shared_ptr<T>& p)
     return;
   }
   int32_t id = e.NewId();
-  e.RememberShared(p.get(), id);
   e.sink.Reference(id);
-  e.Later([](Encoder& e, const void* r, int32_t id) { WriteRecordBody(e, id, *static_cast<const T*>(r)); }, p.get(), id);
+  e.LaterShared([](Encoder& e, const void* r, int32_t id) { WriteRecordBody(e, id, *static_cast<const T*>(r)); }, p.get(), id);
 }
 
 template <class E> void WritePrimitive(Encoder& e, const E& v) {

@@ -6,7 +6,9 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
@@ -484,5 +486,40 @@ TEST(SaveReader, SharedRecordsReadBackAsOneObject) {
     EXPECT_EQ(r.m_Nodes[4]->m_Next.get(), r.m_Nodes[4].get());
     EXPECT_EQ(r.m_Nodes[1]->m_Next, nullptr);
     r.m_Nodes[4]->m_Next.reset();
+  }
+}
+
+// The writer keeps its queue and table of shared records per thread between
+// writes: whatever came before (a long list, one too long to keep, a short
+// one), a write makes the bytes a fresh thread makes.
+TEST(SaveWriter, WritesOnOneThreadMatchAFreshThreadWhateverCameBefore) {
+  auto holder = [](size_t nodes) {
+    cTestHolder h;
+    for (size_t i = 0; i < nodes; ++i) {
+      h.m_Nodes.push_back(Node(i % 2 ? "odd" : "even"));
+      if (i % 3 == 2) h.m_Nodes.push_back(h.m_Nodes[i / 2]);  // an earlier record again
+      if (i % 5 == 4) h.m_Nodes[i - 1]->m_Next = h.m_Nodes[i / 3];
+    }
+    h.m_First = nodes ? h.m_Nodes.back() : nullptr;
+    return h;
+  };
+  for (size_t nodes : {10u, 20000u, 3u, 60000u, 0u, 10u, 20000u}) {
+    const cTestHolder h = holder(nodes);
+    const auto bytes = SaveFormat::WriteRecord(h, false);
+    std::vector<uint8_t> fresh;
+    std::thread([&] { fresh = SaveFormat::WriteRecord(h, false); }).join();
+    ASSERT_EQ(bytes, fresh) << nodes << " nodes";
+    const cTestHolder r = SaveFormat::DecodeRecord<cTestHolder>(bytes, false);
+    // The same sharing: one read record per written one, and back.
+    ASSERT_EQ(r.m_Nodes.size(), h.m_Nodes.size());
+    std::map<const cTestNode*, const cTestNode*> read, written;
+    auto same = [&](const cTestNode* w, const cTestNode* d) {
+      return read.emplace(w, d).first->second == d && written.emplace(d, w).first->second == w;
+    };
+    for (size_t i = 0; i < h.m_Nodes.size(); ++i) {
+      ASSERT_TRUE(same(h.m_Nodes[i].get(), r.m_Nodes[i].get())) << i;
+      ASSERT_TRUE(same(h.m_Nodes[i]->m_Next.get(), r.m_Nodes[i]->m_Next.get())) << i;
+    }
+    ASSERT_TRUE(same(h.m_First.get(), r.m_First.get()));
   }
 }
