@@ -693,6 +693,8 @@ class Decoder {
   // classes (read as null, logged once per object).
   const nrbf::Object* Deref(const nrbf::Value& v, const char* member);
   // A class object of exactly this class (library + name), or nullptr for null.
+  // `name` lives in static storage (a record's kNrbfName, a built-once generic
+  // name): the last match per class is remembered by its address.
   const nrbf::Object* DerefClass(const nrbf::Value& v, const char* member, std::string_view name, bool gameLibrary);
   // `hint`: where the member usually is (records are read in the order they are
   // written); any other place is found by name.

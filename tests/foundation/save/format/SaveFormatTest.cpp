@@ -523,3 +523,41 @@ TEST(SaveWriter, WritesOnOneThreadMatchAFreshThreadWhateverCameBefore) {
     ASSERT_TRUE(same(h.m_First.get(), r.m_First.get()));
   }
 }
+
+// Members are found by name in small classes by a scan and in large ones by a
+// sorted index, and a repeated name is refused either way.
+TEST(SaveReader, MembersAreFoundByNameAndRepeatsRefusedInSmallAndLargeClasses) {
+  struct Case {
+    size_t fillers;  // extra Int32 members ahead of the level's own two
+    bool repeat;     // the last filler repeats the first one's name
+  };
+  for (const Case c : {Case{3, false}, Case{3, true}, Case{40, false}, Case{40, true}}) {
+    SCOPED_TRACE(testing::Message() << c.fillers << " fillers" << (c.repeat ? ", repeated" : ""));
+    std::vector<std::string> names;
+    std::vector<MemberType> types;
+    const auto i32 = Type(save::nrbf::BinaryType::Primitive, save::nrbf::PrimitiveType::Int32);
+    // The record's members last and in the reverse of the order it reads them.
+    for (size_t i = 0; i < c.fillers; ++i) names.push_back(fmt::format("m_Filler{:02}", c.repeat && i + 1 == c.fillers ? 0 : i));
+    names.push_back("m_LevelPlayedCount");
+    names.push_back("m_LevelID");
+    types.assign(c.fillers + 1, i32);
+    types.push_back(Type(save::nrbf::BinaryType::String));
+    ByteSink s;
+    s.Header(1);
+    s.Library(2, save::kGameLibrary);
+    s.ClassHeader(1, cSaveDataLevel::kNrbfName, names, types, 2, false);
+    for (size_t i = 0; i < c.fillers; ++i) s.I32(static_cast<int32_t>(i));
+    s.I32(12);
+    s.String(3, "level_12");
+    s.End();
+    auto r = SaveFormat::ReadRecord<cSaveDataLevel>(s.bytes, false);
+    if (c.repeat) {
+      ASSERT_FALSE(r);
+      EXPECT_NE(r.error.find("member name repeated: m_Filler00"), std::string::npos) << r.error;
+    } else {
+      ASSERT_TRUE(r) << r.error;
+      EXPECT_EQ(r.record->m_LevelID, "level_12");
+      EXPECT_EQ(r.record->m_LevelPlayedCount, 12);
+    }
+  }
+}
