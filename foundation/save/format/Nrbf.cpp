@@ -3,8 +3,10 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
+#include <unordered_set>
 
 #include "engine/core/Log.h"
 #include "foundation/save/format/SaveError.h"
@@ -119,6 +121,23 @@ void ByteSink::NullRun(uint32_t count) {
 
 // ---------------------------------------------------------------- parsing
 
+size_t ClassInfo::IndexOf(std::string_view member) const {
+  if (byName.empty()) {
+    for (size_t i = 0; i < memberNames.size(); ++i)
+      if (memberNames[i] == member) return i;
+    return SIZE_MAX;
+  }
+  auto it = std::lower_bound(byName.begin(), byName.end(), member,
+                             [&](uint32_t i, std::string_view m) { return memberNames[i] < m; });
+  return it != byName.end() && memberNames[*it] == member ? *it : SIZE_MAX;
+}
+
+std::string ClassInfo::FullName() const {
+  std::string out(name);
+  if (!library.empty()) out.append(", ").append(library);
+  return out;
+}
+
 const Object* Graph::Find(int32_t id) const {
   if (id > 0 && id <= denseLimit) {
     const auto i = static_cast<size_t>(id);
@@ -130,23 +149,28 @@ const Object* Graph::Find(int32_t id) const {
 
 namespace {
 
-// Hands each character of ClassKey(name) to `emit`, which returns false to stop.
-template <class Emit> void ForEachKeyChar(std::string_view name, Emit&& emit) {
+// Hands ClassKey(name) to `emit` in pieces (views of `name`); `emit` returns
+// false to stop.
+template <class Emit> void ForEachKeyPiece(std::string_view name, Emit&& emit) {
   // Inside generic brackets, odd depths hold argument lists and even depths one
   // argument, "Type, Library": a comma at an even depth (or at the top) starts a
   // library name, which runs to the argument's closing bracket. Library names
   // hold no brackets.
   int depth = 0;
+  size_t start = 0;
   for (size_t i = 0; i < name.size(); ++i) {
     const char c = name[i];
     if (c == ',' && depth % 2 == 0) {
-      while (i + 1 < name.size() && name[i + 1] != ']') ++i;
+      if (!emit(name.substr(start, i - start))) return;
+      const size_t close = name.find(']', i + 1);
+      start = close == std::string_view::npos ? name.size() : close;
+      i = start - 1;
       continue;
     }
     if (c == '[') ++depth;
     if (c == ']' && depth > 0) --depth;
-    if (!emit(c)) return;
   }
+  emit(name.substr(start));
 }
 
 }  // namespace
@@ -154,8 +178,8 @@ template <class Emit> void ForEachKeyChar(std::string_view name, Emit&& emit) {
 std::string ClassKey(std::string_view name) {
   std::string out;
   out.reserve(name.size());
-  ForEachKeyChar(name, [&](char c) {
-    out += c;
+  ForEachKeyPiece(name, [&](std::string_view piece) {
+    out += piece;
     return true;
   });
   return out;
@@ -164,9 +188,9 @@ std::string ClassKey(std::string_view name) {
 bool ClassKeyIs(std::string_view key, std::string_view name) {
   size_t n = 0;
   bool same = true;
-  ForEachKeyChar(name, [&](char c) {
-    same = n < key.size() && key[n] == c;
-    ++n;
+  ForEachKeyPiece(name, [&](std::string_view piece) {
+    same = key.substr(n, piece.size()) == piece;
+    n += piece.size();
     return same;
   });
   return same && n == key.size();
@@ -192,12 +216,28 @@ class Reader {
   }
   uint64_t Bits(size_t n) {
     Need(n);
-    uint64_t v = 0;
-    for (size_t i = 0; i < n; ++i) v |= static_cast<uint64_t>(m_b[m_pos + i]) << (8 * i);
+    const uint8_t* p = m_b.data() + m_pos;
     m_pos += n;
+    if constexpr (std::endian::native == std::endian::little) {
+      // One load of the width asked for.
+      switch (n) {
+        case 1: return *p;
+        case 2: return Load<uint16_t>(p);
+        case 4: return Load<uint32_t>(p);
+        case 8: return Load<uint64_t>(p);
+        default: break;
+      }
+    }
+    uint64_t v = 0;
+    for (size_t i = 0; i < n; ++i) v |= static_cast<uint64_t>(p[i]) << (8 * i);
     return v;
   }
   int32_t I32() { return static_cast<int32_t>(static_cast<uint32_t>(Bits(4))); }
+  template <class U> static uint64_t Load(const uint8_t* p) {
+    U u;
+    std::memcpy(&u, p, sizeof u);
+    return u;
+  }
   // A count that must be >= 0 and at most `perByte`-scaled bytes left.
   uint32_t Count(const char* what, size_t minBytesEach) {
     int32_t n = I32();
@@ -206,7 +246,8 @@ class Reader {
       Fail(m_pos - 4, fmt::format("{} {} exceeds the {} bytes left", what, n, Left()));
     return static_cast<uint32_t>(n);
   }
-  std::string String() {
+  // A view of the input: the graph's strings and names stay where they lie.
+  std::string_view String() {
     size_t at = m_pos;
     uint32_t len = 0;
     for (int shift = 0;; shift += 7) {
@@ -217,7 +258,7 @@ class Reader {
       if (!(b & 0x80)) break;
     }
     Need(len);
-    std::string s(reinterpret_cast<const char*>(m_b.data() + m_pos), len);
+    std::string_view s(reinterpret_cast<const char*>(m_b.data() + m_pos), len);
     m_pos += len;
     return s;
   }
@@ -299,11 +340,11 @@ class Parser {
   void ReadLibrary() {
     size_t at = m_r.Pos();
     int32_t id = m_r.I32();
-    std::string name = m_r.String();
-    if (id == 0 || !m_libraries.emplace(id, std::move(name)).second) Fail(at, fmt::format("library id {} repeated or zero", id));
+    std::string_view name = m_r.String();
+    if (id == 0 || !m_libraries.emplace(id, name).second) Fail(at, fmt::format("library id {} repeated or zero", id));
   }
 
-  const std::string& Library(int32_t id, size_t at) {
+  std::string_view Library(int32_t id, size_t at) {
     auto it = m_libraries.find(id);
     if (it == m_libraries.end()) Fail(at, fmt::format("library {} is not defined", id));
     return it->second;
@@ -316,28 +357,32 @@ class Parser {
 
   // Gives `o` n fresh null values in the pool; o.values is set when the parse
   // ends, as the pool still grows until then.
-  void NewSlots(Object& o, size_t n) {
+  void NewSlots(uint32_t objIdx, size_t n) {
     if (m_g.slots.size() + n > std::numeric_limits<uint32_t>::max()) Fail(m_r.Pos(), "more values than a graph holds");
+    Object& o = m_g.objects[objIdx];
     o.firstSlot = static_cast<uint32_t>(m_g.slots.size());
     o.slotCount = static_cast<uint32_t>(n);
     m_g.slots.resize(m_g.slots.size() + n);
   }
   Value& Slot(uint32_t objIdx, uint32_t slot) { return m_g.slots[m_g.objects[objIdx].firstSlot + slot]; }
 
-  uint32_t AddObject(Object o, size_t at) {
-    if (o.id == 0) Fail(at, "object id 0");
+  // Registers a new object (built in place) and returns its index.
+  uint32_t AddObject(Object::Kind kind, int32_t id, size_t at) {
+    if (id == 0) Fail(at, "object id 0");
     auto idx = static_cast<uint32_t>(m_g.objects.size());
     bool fresh;
-    if (o.id > 0 && o.id <= m_g.denseLimit) {
-      const auto i = static_cast<size_t>(o.id);
+    if (id > 0 && id <= m_g.denseLimit) {
+      const auto i = static_cast<size_t>(id);
       if (i >= m_g.dense.size()) m_g.dense.resize(std::max({i + 1, 2 * m_g.dense.size(), m_g.dense.capacity()}), 0);
       fresh = m_g.dense[i] == 0;
       if (fresh) m_g.dense[i] = idx + 1;
     } else {
-      fresh = m_g.index.emplace(o.id, idx).second;
+      fresh = m_g.index.emplace(id, idx).second;
     }
-    if (!fresh) Fail(at, fmt::format("object id {} defined twice", o.id));
-    m_g.objects.push_back(std::move(o));
+    if (!fresh) Fail(at, fmt::format("object id {} defined twice", id));
+    Object& o = m_g.objects.emplace_back();
+    o.kind = kind;
+    o.id = id;
     return idx;
   }
 
@@ -347,8 +392,8 @@ class Parser {
     m_stack.push_back(Frame{idx});
   }
 
-  MemberType ReadAdditional(BinaryType bt, size_t at) {
-    MemberType t;
+  SlotType ReadAdditional(BinaryType bt, size_t at) {
+    SlotType t;
     t.binary = bt;
     switch (bt) {
       case BinaryType::Primitive:
@@ -356,10 +401,9 @@ class Parser {
         t.primitive = static_cast<PrimitiveType>(m_r.U8());
         if (PrimitiveSize(t.primitive) == 0) Fail(at, fmt::format("unsupported primitive type {}", int(t.primitive)));
         break;
-      case BinaryType::SystemClass: t.className = m_r.String(); break;
+      case BinaryType::SystemClass: m_r.String(); break;
       case BinaryType::Class:
-        t.className = m_r.String();
-        t.gameLibrary = true;
+        m_r.String();
         Library(m_r.I32(), at);
         break;
       case BinaryType::String: case BinaryType::Object: case BinaryType::ObjectArray: case BinaryType::StringArray: break;
@@ -375,26 +419,43 @@ class Parser {
     ci.name = m_r.String();
     uint32_t n = m_r.Count("member count", 2);  // a name and a type byte each
     Reserve(n, at);
-    ci.memberNames.reserve(n);
-    for (uint32_t i = 0; i < n; ++i) {
-      ci.memberNames.push_back(m_r.String());
-      if (!ci.memberIndex.emplace(ci.memberNames.back(), i).second)
-        Fail(at, "member name repeated: " + eng::Log::Escape(ci.memberNames.back()));
-    }
-    std::vector<BinaryType> bts(n);
-    for (auto& b : bts) b = static_cast<BinaryType>(m_r.U8());
-    ci.memberTypes.reserve(n);
-    for (auto b : bts) ci.memberTypes.push_back(ReadAdditional(b, at));
+    ReadMemberNames(ci, n, at);
+    // All type bytes come first, then each type's additional information.
+    ci.memberTypes.resize(n);
+    for (auto& t : ci.memberTypes) t.binary = static_cast<BinaryType>(m_r.U8());
+    for (auto& t : ci.memberTypes) t = ReadAdditional(t.binary, at);
     if (!system) ci.library = Library(m_r.I32(), at);
     CheckAllowed(ci, at);
     auto classIdx = static_cast<int32_t>(m_g.classes.size());
     m_g.classes.push_back(std::move(ci));
-    Object o;
-    o.kind = Object::Kind::Class;
-    o.id = id;
-    o.classInfo = classIdx;
-    NewSlots(o, n);
-    return AddObject(std::move(o), at);
+    const uint32_t idx = AddObject(Object::Kind::Class, id, at);
+    m_g.objects[idx].classInfo = classIdx;
+    NewSlots(idx, n);
+    return idx;
+  }
+
+  // Fails at the first name that repeats an earlier one.
+  void ReadMemberNames(ClassInfo& ci, uint32_t n, size_t at) {
+    auto repeated = [&](std::string_view name) { Fail(at, "member name repeated: " + eng::Log::Escape(name)); };
+    ci.memberNames.reserve(n);
+    if (n <= ClassInfo::kLinearMembers) {
+      for (uint32_t i = 0; i < n; ++i) {
+        std::string_view name = m_r.String();
+        if (std::find(ci.memberNames.begin(), ci.memberNames.end(), name) != ci.memberNames.end()) repeated(name);
+        ci.memberNames.push_back(name);
+      }
+      return;
+    }
+    std::unordered_set<std::string_view> seen;
+    seen.reserve(n);
+    for (uint32_t i = 0; i < n; ++i) {
+      std::string_view name = m_r.String();
+      if (!seen.insert(name).second) repeated(name);
+      ci.memberNames.push_back(name);
+    }
+    ci.byName.resize(n);
+    for (uint32_t i = 0; i < n; ++i) ci.byName[i] = i;
+    std::sort(ci.byName.begin(), ci.byName.end(), [&](uint32_t a, uint32_t b) { return ci.memberNames[a] < ci.memberNames[b]; });
   }
 
   void CheckAllowed(ClassInfo& ci, size_t at) {
@@ -402,7 +463,7 @@ class Parser {
     if (m_allow.count(ci.key)) return;
     if (m_binding == Binding::Strict)
       throw UnknownClassError(fmt::format("Save data names an unknown class {} (at byte {}).", eng::Log::Escape(ci.FullName()), at),
-                              ci.name);
+                              std::string(ci.name));
     ci.allowed = false;
   }
 
@@ -411,14 +472,13 @@ class Parser {
     int32_t meta = m_r.I32();
     const Object* m = m_g.Find(meta);
     if (!m || m->kind != Object::Kind::Class) Fail(at, fmt::format("class metadata {} is not a class defined earlier", meta));
-    Object o;
-    o.kind = Object::Kind::Class;
-    o.id = id;
-    o.classInfo = m->classInfo;
-    size_t n = m_g.classes[static_cast<size_t>(m->classInfo)].memberNames.size();
+    const int32_t classInfo = m->classInfo;
+    size_t n = m_g.classes[static_cast<size_t>(classInfo)].memberNames.size();
     Reserve(n, at);
-    NewSlots(o, n);
-    return AddObject(std::move(o), at);
+    const uint32_t idx = AddObject(Object::Kind::Class, id, at);
+    m_g.objects[idx].classInfo = classInfo;
+    NewSlots(idx, n);
+    return idx;
   }
 
   uint32_t ReadPrimitiveArray(int32_t id, uint32_t length, PrimitiveType t, size_t at) {
@@ -426,27 +486,23 @@ class Parser {
     if (size == 0) Fail(at, fmt::format("unsupported primitive type {}", int(t)));
     if (static_cast<uint64_t>(length) * size > m_r.Left()) Fail(at, "array longer than the bytes left");
     Reserve(length, at);
-    Object o;
-    o.kind = Object::Kind::PrimitiveArray;
-    o.id = id;
-    o.elementType = t;
-    NewSlots(o, length);
-    for (size_t i = 0; i < length; ++i) {
-      Value& v = m_g.slots[o.firstSlot + i];
-      v.kind = Value::Kind::Primitive;
-      v.primitive = t;
-      v.bits = m_r.Bits(size);
+    const uint32_t idx = AddObject(Object::Kind::PrimitiveArray, id, at);
+    m_g.objects[idx].elementType = t;
+    NewSlots(idx, length);
+    Value* v = m_g.slots.data() + m_g.objects[idx].firstSlot;
+    for (size_t i = 0; i < length; ++i, ++v) {
+      v->kind = Value::Kind::Primitive;
+      v->primitive = t;
+      v->bits = m_r.Bits(size);
     }
-    return AddObject(std::move(o), at);
+    return idx;
   }
 
   uint32_t NewObjectArray(int32_t id, uint32_t length, size_t at) {
     Reserve(length, at);
-    Object o;
-    o.kind = Object::Kind::ObjectArray;
-    o.id = id;
-    NewSlots(o, length);
-    return AddObject(std::move(o), at);
+    const uint32_t idx = AddObject(Object::Kind::ObjectArray, id, at);
+    NewSlots(idx, length);
+    return idx;
   }
 
   // Reads an object-bearing record whose type byte is already consumed. Sets `out`
@@ -459,11 +515,10 @@ class Parser {
       case RecordType::SystemClassWithMembersAndTypes: idx = ReadClass(true, at); break;
       case RecordType::ClassWithMembersAndTypes: idx = ReadClass(false, at); break;
       case RecordType::BinaryObjectString: {
-        Object o;
-        o.kind = Object::Kind::String;
-        o.id = m_r.I32();
-        o.text = m_r.String();
-        idx = AddObject(std::move(o), at);
+        const int32_t id = m_r.I32();
+        const std::string_view text = m_r.String();
+        idx = AddObject(Object::Kind::String, id, at);
+        m_g.objects[idx].text = text;
         children = false;
         break;
       }
@@ -489,7 +544,7 @@ class Parser {
         if (shape != 0 || rank != 1) Fail(at, fmt::format("only single-dimension arrays are supported (shape {}, rank {})", shape, rank));
         uint32_t len = m_r.Count("array length", 0);
         auto bt = static_cast<BinaryType>(m_r.U8());
-        MemberType t = ReadAdditional(bt, at);
+        SlotType t = ReadAdditional(bt, at);
         if (bt == BinaryType::Primitive) {
           idx = ReadPrimitiveArray(id, len, t.primitive, at);
           children = false;
@@ -519,14 +574,14 @@ class Parser {
     const Object& o = m_g.objects[objIdx];
     size_t at = m_r.Pos();
     if (o.kind == Object::Kind::Class) {
-      const MemberType& t = m_g.classes[static_cast<size_t>(o.classInfo)].memberTypes[slot];
+      const SlotType t = m_g.classes[static_cast<size_t>(o.classInfo)].memberTypes[slot];
       if (t.binary == BinaryType::Primitive) {
-        Value v;
+        // Written in place: the pool does not grow here.
+        Value& v = Slot(objIdx, slot);
+        v.bits = m_r.Bits(PrimitiveSize(t.primitive));
         v.kind = Value::Kind::Primitive;
         v.primitive = t.primitive;
-        v.bits = m_r.Bits(PrimitiveSize(t.primitive));
         m_stack.back().next++;
-        Slot(objIdx, slot) = v;
         return;
       }
     }
@@ -552,11 +607,15 @@ class Parser {
         m_stack.back().next += n;
         return;
       }
-      case RecordType::MemberReference:
-        v.kind = Value::Kind::Reference;
-        v.ref = m_r.I32();
-        m_refs.emplace_back(v.ref, at);
-        break;
+      case RecordType::MemberReference: {
+        const int32_t ref = m_r.I32();
+        m_refs.emplace_back(ref, at);
+        Value& r = Slot(objIdx, slot);
+        r.kind = Value::Kind::Reference;
+        r.ref = ref;
+        m_stack.back().next++;
+        return;
+      }
       case RecordType::MemberPrimitiveTyped: {
         auto t = static_cast<PrimitiveType>(m_r.U8());
         if (PrimitiveSize(t) == 0) Fail(at, fmt::format("unsupported primitive type {}", int(t)));
@@ -584,7 +643,7 @@ class Parser {
   size_t m_slotBudget;
   Graph m_g;
   std::vector<Frame> m_stack;
-  std::unordered_map<int32_t, std::string> m_libraries;
+  std::unordered_map<int32_t, std::string_view> m_libraries;
   std::vector<std::pair<int32_t, size_t>> m_refs;
 };
 

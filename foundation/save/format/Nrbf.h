@@ -120,22 +120,29 @@ struct Value {
   bool AsBool() const { return (bits & 0xFF) != 0; }
 };
 
-// Member names are looked up by string_view, without building a string.
-struct NameHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+// The declared type of a member as the reader keeps it: what FillSlot needs to
+// read the value (a class name given for it is checked and dropped).
+struct SlotType {
+  BinaryType binary = BinaryType::Primitive;
+  PrimitiveType primitive = PrimitiveType::None;
 };
 
+// Names view the parsed input (see Graph).
 struct ClassInfo {
-  std::string name;
-  std::string library;  // empty for core-library classes
-  std::vector<std::string> memberNames;
-  std::vector<MemberType> memberTypes;
-  std::unordered_map<std::string, uint32_t, NameHash, std::equal_to<>> memberIndex;
+  std::string_view name;
+  std::string_view library;  // empty for core-library classes
+  std::vector<std::string_view> memberNames;
+  std::vector<SlotType> memberTypes;
+  // Member indices in name order, for classes of more than kLinearMembers
+  // members (smaller ones are searched in place).
+  std::vector<uint32_t> byName;
   bool allowed = true;  // false: an unknown class kept only to be read as null
   std::string key;      // what the allow list matched: ClassKey(name), or FullName() in Strict
 
-  std::string FullName() const { return library.empty() ? name : name + ", " + library; }
+  static constexpr size_t kLinearMembers = 32;
+  // The member called `member`, or SIZE_MAX.
+  size_t IndexOf(std::string_view member) const;
+  std::string FullName() const;
 };
 
 // A class name with every library name taken out, generic arguments included:
@@ -150,7 +157,7 @@ struct Object {
   Kind kind = Kind::Class;
   int32_t id = 0;
   int32_t classInfo = -1;                            // Class
-  std::string text;                                  // String
+  std::string_view text;                             // String, in the parsed input
   PrimitiveType elementType = PrimitiveType::None;   // PrimitiveArray
   std::span<Value> values;                           // members or elements, in Graph::slots
   uint32_t firstSlot = 0;                            // where `values` start in Graph::slots
@@ -168,7 +175,8 @@ enum class Binding {
 };
 
 // Every object's values live in one pool, so a graph is moved, never copied
-// (a copy's objects would still point into the original's pool).
+// (a copy's objects would still point into the original's pool). Strings and
+// names are views of the parsed input: the bytes must outlive the graph.
 struct Graph {
   Graph() = default;
   Graph(Graph&&) = default;
@@ -199,8 +207,14 @@ struct ParseLimits {
   size_t slotFloor = 4096;
 };
 
+// Member and class names are looked up by string_view, without building a string.
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
 // Allowed classes, as ClassInfo::key has them for the binding in use.
-using AllowList = std::unordered_set<std::string>;
+using AllowList = std::unordered_set<std::string, NameHash, std::equal_to<>>;
 
 // The one failure that is not damage: a well-formed stream naming a class this
 // reader does not know (Strict binding only).

@@ -8,7 +8,7 @@ namespace save {
 
 namespace detail {
 
-const nrbf::Object* Decoder::Deref(const nrbf::Value& v, std::string_view member) {
+const nrbf::Object* Decoder::Deref(const nrbf::Value& v, const char* member) {
   if (v.kind == nrbf::Value::Kind::Null) return nullptr;
   if (v.kind != nrbf::Value::Kind::Reference) Fail(member, "holds a primitive where an object belongs");
   const nrbf::Object* o = graph.Find(v.ref);
@@ -20,21 +20,21 @@ const nrbf::Object* Decoder::Deref(const nrbf::Value& v, std::string_view member
   return o;
 }
 
-const nrbf::Object* Decoder::DerefClass(const nrbf::Value& v, std::string_view member, std::string_view name, bool gameLibrary) {
+const nrbf::Object* Decoder::DerefClass(const nrbf::Value& v, const char* member, std::string_view name, bool gameLibrary) {
   const nrbf::Object* o = Deref(v, member);
   if (!o) return nullptr;
   if (o->kind != nrbf::Object::Kind::Class) Fail(member, fmt::format("is not an object of {}", name));
   const nrbf::ClassInfo& ci = graph.ClassOf(*o);
   // Most objects of a class are asked for under the same name: compare that
   // before working the name's key out again.
-  if (m_matched.size() != graph.classes.size()) m_matched.assign(graph.classes.size(), {});
   Matched& last = m_matched[static_cast<size_t>(o->classInfo)];
-  if (!last.name.empty() && last.gameLibrary == gameLibrary && last.name == name) return o;
+  if (last.name == name.data() && last.size == name.size() && last.gameLibrary == gameLibrary && last.name) return o;
   const bool same = graph.binding == nrbf::Binding::ByClassName
                         ? nrbf::ClassKeyIs(ci.key, name)
                         : ci.name == name && ci.library == (gameLibrary ? kGameLibrary : std::string_view());
   if (!same) Fail(member, fmt::format("is a {}, not a {}", eng::Log::Escape(ci.FullName()), name));
-  last.name.assign(name);
+  last.name = name.data();
+  last.size = name.size();
   last.gameLibrary = gameLibrary;
   return o;
 }

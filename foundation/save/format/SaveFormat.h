@@ -36,6 +36,7 @@
 // another library name load), in an encrypted file by library and class name.
 
 #include <algorithm>
+#include <bit>
 #include <concepts>
 #include <map>
 #include <memory>
@@ -249,7 +250,34 @@ template <Record T> const Schema& SchemaOf() {
 
 class Encoder {
  public:
-  Encoder() { sink.bytes.reserve(4096); }
+  Encoder() {
+    sink.bytes.reserve(4096);
+    Scratch& s = LocalScratch();
+    if (s.inUse) return;  // an encode inside an encode works with tables of its own
+    s.inUse = true;
+    m_scratch = &s;
+    m_pending.swap(s.pending);
+    m_shared.swap(s.shared);
+    m_sharedShift = s.sharedShift;
+  }
+  ~Encoder() {
+    if (!m_scratch) return;
+    // The queue and the table go back to the thread empty, for its next encode
+    // (growing them again each time cost page faults on long lists), unless a
+    // very large record made them too big to keep.
+    if (m_pending.capacity() * sizeof(Pending) + m_shared.size() * sizeof(uint32_t) <= kScratchBytes) {
+      for (const Pending& p : m_pending)
+        if (p.slot != kNoSlot) m_shared[p.slot] = 0;
+      m_pending.clear();
+      m_scratch->pending.swap(m_pending);
+      m_scratch->shared.swap(m_shared);
+      m_scratch->sharedShift = m_sharedShift;
+    }
+    m_scratch->inUse = false;
+  }
+  Encoder(const Encoder&) = delete;
+  Encoder& operator=(const Encoder&) = delete;
+
   nrbf::ByteSink sink;
 
   int32_t NewId() { return m_nextId++; }
@@ -293,19 +321,34 @@ class Encoder {
   }
   // The id already given to a shared object, or 0.
   int32_t SharedId(const void* p) const {
-    auto it = m_shared.find(p);
-    return it == m_shared.end() ? 0 : it->second;
+    if (m_shared.empty()) return 0;
+    for (size_t i = SharedHome(p);; i = (i + 1) & (m_shared.size() - 1)) {
+      const uint32_t at = m_shared[i];
+      if (!at) return 0;
+      if (m_pending[at - 1].object == p) return m_pending[at - 1].id;
+    }
   }
-  void RememberShared(const void* p, int32_t id) { m_shared.emplace(p, id); }
-  // Room for `records` more shared records and their bodies, grown geometrically.
+  // Later() for the body of shared object `p` (not null, no id yet) given `id`.
+  void LaterShared(Task run, const void* p, int32_t id) {
+    ReserveShared(m_sharedCount + 1);
+    Later(run, p, id);
+    PlaceShared(p, static_cast<uint32_t>(m_pending.size() - 1));
+    ++m_sharedCount;
+  }
+  // Room for `records` more shared records and their bodies, grown
+  // geometrically. The output is sized for every body still queued, so that it
+  // is not copied to a larger buffer while the bodies are written.
   void ExpectRecords(size_t records) {
     auto grow = [](auto& v, size_t need) {
       if (v.capacity() < need) v.reserve(std::max(need, 2 * v.capacity()));
     };
     grow(m_pending, m_pending.size() + records);
-    grow(sink.bytes, sink.bytes.size() + 32 * records);
-    if (m_shared.size() + records > m_shared.bucket_count()) m_shared.reserve(m_shared.size() + records);
+    grow(sink.bytes, sink.bytes.size() + kBodyBytes * (m_pending.size() - m_next + records));
+    ReserveShared(m_sharedCount + records);
   }
+  // About what a small record's body takes (a class reference, a short string
+  // and a number or two).
+  static constexpr size_t kBodyBytes = 48;
 
  private:
   struct ClassId {
@@ -313,17 +356,55 @@ class Encoder {
     size_t members;
     int32_t id;
   };
+  static constexpr uint32_t kNoSlot = UINT32_MAX;
   struct Pending {
     Task run;
     const void* object;
     int32_t id;
+    uint32_t slot = kNoSlot;  // the object's place in m_shared, when shared
   };
+  struct Scratch {
+    std::vector<Pending> pending;
+    std::vector<uint32_t> shared;  // all zero
+    unsigned sharedShift = 64;
+    bool inUse = false;
+  };
+  static constexpr size_t kScratchBytes = 1u << 20;
+  static Scratch& LocalScratch() {
+    thread_local Scratch scratch;
+    return scratch;
+  }
+  Scratch* m_scratch = nullptr;
   int32_t m_nextId = 1;
   int32_t m_libraryId = 0;
   std::vector<ClassId> m_classIds;
   std::vector<Pending> m_pending;
   size_t m_next = 0;
-  std::unordered_map<const void*, int32_t> m_shared;
+  // Shared objects by address, open-addressed at most half full: each slot is
+  // 1 + the place of the object's body in m_pending, which holds its address
+  // and id (a node per object was most of a long list's allocation).
+  std::vector<uint32_t> m_shared;
+  size_t m_sharedCount = 0;
+  unsigned m_sharedShift = 64;
+  size_t SharedHome(const void* p) const {
+    return static_cast<size_t>((static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p)) * 0x9E3779B97F4A7C15ull) >> m_sharedShift);
+  }
+  void PlaceShared(const void* p, uint32_t pending) {
+    size_t i = SharedHome(p);
+    while (m_shared[i]) i = (i + 1) & (m_shared.size() - 1);
+    m_shared[i] = pending + 1;
+    m_pending[pending].slot = static_cast<uint32_t>(i);
+  }
+  void ReserveShared(size_t n) {
+    size_t want = 16;
+    while (want < 2 * n) want *= 2;
+    if (want <= m_shared.size()) return;
+    std::vector<uint32_t> old = std::move(m_shared);
+    m_shared.assign(want, 0);
+    m_sharedShift = 64 - static_cast<unsigned>(std::countr_zero(want));
+    for (uint32_t at : old)
+      if (at) PlaceShared(m_pending[at - 1].object, at - 1);
+  }
 };
 
 template <class M> void WriteValue(Encoder& e, const M& m);
@@ -353,9 +434,8 @@ template <Record T> void WriteSharedRef(Encoder& e, const std::shared_ptr<T>& p)
     return;
   }
   int32_t id = e.NewId();
-  e.RememberShared(p.get(), id);
   e.sink.Reference(id);
-  e.Later([](Encoder& e, const void* r, int32_t id) { WriteRecordBody(e, id, *static_cast<const T*>(r)); }, p.get(), id);
+  e.LaterShared([](Encoder& e, const void* r, int32_t id) { WriteRecordBody(e, id, *static_cast<const T*>(r)); }, p.get(), id);
 }
 
 template <class E> void WritePrimitive(Encoder& e, const E& v) {
@@ -590,10 +670,17 @@ template <class M> void WriteValue(Encoder& e, const M& m) {
 
 class Decoder {
  public:
-  explicit Decoder(const nrbf::Graph& g) : graph(g), shared(g.objects.size()) {}
+  explicit Decoder(const nrbf::Graph& g) : graph(g), shared(g.objects.size()), m_matched(g.classes.size()), m_layouts(g.classes.size()) {}
   const nrbf::Graph& graph;
-  // The record read for each object of the graph (by its place in graph.objects).
-  std::vector<std::shared_ptr<void>> shared;
+  // The record read for each object of the graph (by its place in
+  // graph.objects): the shared_ptr it was first stored in (a record's member or
+  // a list element, which stay in place while the decode runs) and the record
+  // type it was read as. Later references copy that pointer.
+  struct Known {
+    const void* type = nullptr;
+    void* owner = nullptr;
+  };
+  std::vector<Known> shared;
   // Record nesting while mapping; only a record type that contains itself could
   // make it follow the input, so it is bounded as the parser's depth is.
   int depth = 0;
@@ -604,46 +691,91 @@ class Decoder {
   }
   // The object a value refers to; nullptr for null and for objects of unknown
   // classes (read as null, logged once per object).
-  const nrbf::Object* Deref(const nrbf::Value& v, std::string_view member);
+  const nrbf::Object* Deref(const nrbf::Value& v, const char* member);
   // A class object of exactly this class (library + name), or nullptr for null.
-  const nrbf::Object* DerefClass(const nrbf::Value& v, std::string_view member, std::string_view name, bool gameLibrary);
+  // `name` lives in static storage (a record's kNrbfName, a built-once generic
+  // name): the last match per class is remembered by its address.
+  const nrbf::Object* DerefClass(const nrbf::Value& v, const char* member, std::string_view name, bool gameLibrary);
   // `hint`: where the member usually is (records are read in the order they are
   // written); any other place is found by name.
   const nrbf::Value* Member(const nrbf::Object& o, std::string_view name, size_t hint = SIZE_MAX) const {
-    const auto& ci = graph.ClassOf(o);
-    if (hint < ci.memberNames.size() && ci.memberNames[hint] == name) return &o.values[hint];
-    auto it = ci.memberIndex.find(name);
-    return it == ci.memberIndex.end() ? nullptr : &o.values[it->second];
+    const size_t i = MemberIndex(o, name, hint);
+    return i == SIZE_MAX ? nullptr : &o.values[i];
   }
+  size_t MemberIndex(const nrbf::Object& o, std::string_view name, size_t hint = SIZE_MAX) const {
+    const auto& ci = graph.ClassOf(o);
+    if (hint < ci.memberNames.size() && ci.memberNames[hint] == name) return hint;
+    return ci.IndexOf(name);
+  }
+
+  // Where the members a record type describes lie in the objects of one class,
+  // in the order Describe visits them (kAbsent: not in this file); found by
+  // name for the first object of the class, then reused.
+  static constexpr uint32_t kAbsent = UINT32_MAX;
+  struct Layout {
+    const void* type = nullptr;  // the record type it was found for
+    std::vector<uint32_t> slots;
+  };
+  Layout& LayoutOf(const nrbf::Object& o) { return m_layouts[static_cast<size_t>(o.classInfo)]; }
 
  private:
   std::unordered_set<int32_t> m_reportedUnknown;
-  // Per class of the graph, the last name DerefClass found it to be.
+  // Per class of the graph, the last name DerefClass found it to be. Names
+  // come from static storage, so the same view means the same name; it is
+  // compared by address only and never read.
   struct Matched {
-    std::string name;
+    const char* name = nullptr;
+    size_t size = 0;
     bool gameLibrary = false;
   };
   std::vector<Matched> m_matched;
+  std::vector<Layout> m_layouts;
 };
 
-template <class M> void ReadValue(Decoder& d, const nrbf::Value& v, M& out, std::string_view member);
+template <class M> void ReadValue(Decoder& d, const nrbf::Value& v, M& out, const char* member);
 template <Record T> void ReadRecordBody(Decoder& d, const nrbf::Object& o, T& out);
 
-struct ReadVisitor {
+// The first object of a class: members found by name, their places noted.
+struct LayoutVisitor {
   Decoder* d;
   const nrbf::Object* o;
-  size_t next = 0;
+  std::vector<uint32_t>* slots;
   template <class M> void operator()(const char* name, M& m) {
-    if (const nrbf::Value* v = d->Member(*o, name, next++)) ReadValue(*d, *v, m, name);
+    const size_t i = d->MemberIndex(*o, name, slots->size());
+    slots->push_back(i == SIZE_MAX ? Decoder::kAbsent : static_cast<uint32_t>(i));
+    if (i != SIZE_MAX) ReadValue(*d, o->values[i], m, name);
   }
 };
 
+// Every later object of the class: members at the noted places.
+struct ReadVisitor {
+  Decoder* d;
+  const nrbf::Object* o;
+  const uint32_t* slot;
+  template <class M> void operator()(const char* name, M& m) {
+    const uint32_t i = *slot++;
+    if (i != Decoder::kAbsent) ReadValue(*d, o->values[i], m, name);
+  }
+};
+
+template <class T> inline constexpr char kRecordTag = 0;
+
 template <Record T> void ReadRecordBody(Decoder& d, const nrbf::Object& o, T& out) {
-  ReadVisitor v{&d, &o};
+  Decoder::Layout& layout = d.LayoutOf(o);
+  if (layout.type == &kRecordTag<T>) {
+    ReadVisitor v{&d, &o, layout.slots.data()};
+    T::Describe(out, v);
+    return;
+  }
+  // Noted only once complete: a record of the same class may be read inside.
+  std::vector<uint32_t> slots;
+  LayoutVisitor v{&d, &o, &slots};
   T::Describe(out, v);
+  layout.slots = std::move(slots);
+  layout.type = &kRecordTag<T>;
 }
 
-template <class E> E ReadPrimitive(const nrbf::Value& v, std::string_view member) {
+template <class E> E ReadPrimitive(const nrbf::Value& v, const char* member) {
   if (v.kind != nrbf::Value::Kind::Primitive || v.primitive != PrimitiveCode<E>())
     Decoder::Fail(member, fmt::format("is not a {}", CoreTypeName<E>()));
   if constexpr (std::same_as<E, bool>) return v.AsBool();
@@ -652,35 +784,39 @@ template <class E> E ReadPrimitive(const nrbf::Value& v, std::string_view member
   else return static_cast<E>(v.bits);
 }
 
-template <class S> void ReadString(Decoder& d, const nrbf::Value& v, S& out, std::string_view member) {
+template <class S> void ReadString(Decoder& d, const nrbf::Value& v, S& out, const char* member) {
   const nrbf::Object* o = d.Deref(v, member);
   if (o && o->kind != nrbf::Object::Kind::String) Decoder::Fail(member, "is not a string");
   if constexpr (std::same_as<S, NString>) {
-    out = o ? NString(o->text) : std::nullopt;
+    if (o) out.emplace(o->text);
+    else out.reset();
   } else {
-    out = o ? o->text : std::string();
+    if (o) out.assign(o->text);
+    else out.clear();
   }
 }
 
-template <Record T> void ReadShared(Decoder& d, const nrbf::Value& v, std::shared_ptr<T>& out, std::string_view member) {
+template <Record T> void ReadShared(Decoder& d, const nrbf::Value& v, std::shared_ptr<T>& out, const char* member) {
   const nrbf::Object* o = d.DerefClass(v, member, T::kNrbfName, true);
   if (!o) {
     out.reset();
     return;
   }
-  std::shared_ptr<void>& known = d.shared[static_cast<size_t>(o - d.graph.objects.data())];
-  if (known) {
-    out = std::static_pointer_cast<T>(known);
+  Decoder::Known& known = d.shared[static_cast<size_t>(o - d.graph.objects.data())];
+  if (known.owner) {
+    if (known.type != &kRecordTag<T>) Decoder::Fail(member, "refers to a record already read as another type");
+    out = *static_cast<const std::shared_ptr<T>*>(known.owner);
     return;
   }
   out = MakeSharedForLoading<T>();
-  known = out;
+  known.type = &kRecordTag<T>;
+  known.owner = &out;
   if (++d.depth > Decoder::kMaxDepth) Decoder::Fail(member, "nests records too deeply");
   ReadRecordBody(d, *o, *out);
   --d.depth;
 }
 
-template <class E, class C> void ReadArray(Decoder& d, const nrbf::Object* a, C& out, size_t count, std::string_view member) {
+template <class E, class C> void ReadArray(Decoder& d, const nrbf::Object* a, C& out, size_t count, const char* member) {
   out.clear();
   if (!a) return;
   if constexpr (Primitive<E>) {
@@ -690,17 +826,18 @@ template <class E, class C> void ReadArray(Decoder& d, const nrbf::Object* a, C&
     for (size_t i = 0; i < count; ++i) out.push_back(ReadPrimitive<E>(a->values[i], member));
   } else {
     if (a->kind != nrbf::Object::Kind::ObjectArray) Decoder::Fail(member, "is not an array of objects");
+    // Read in place: later references to a record copy it from its element,
+    // which the reserve keeps where it is.
     out.reserve(count);
     for (size_t i = 0; i < count; ++i) {
-      E item{};
+      E& item = out.emplace_back();
       if constexpr (StringLike<E>) ReadString(d, a->values[i], item, member);
       else ReadShared(d, a->values[i], item, member);
-      out.push_back(std::move(item));
     }
   }
 }
 
-template <class E, class C> void ReadList(Decoder& d, const nrbf::Value& v, C& out, std::string_view member) {
+template <class E, class C> void ReadList(Decoder& d, const nrbf::Value& v, C& out, const char* member) {
   out.clear();
   const nrbf::Object* list = d.DerefClass(v, member, ListNameOf<E>(), false);
   if (!list) return;
@@ -714,7 +851,7 @@ template <class E, class C> void ReadList(Decoder& d, const nrbf::Value& v, C& o
   ReadArray<E>(d, a, out, static_cast<size_t>(n), member);
 }
 
-template <class M> void ReadMap(Decoder& d, const nrbf::Value& v, M& out, std::string_view member) {
+template <class M> void ReadMap(Decoder& d, const nrbf::Value& v, M& out, const char* member) {
   using V = MapValue<M>;
   out.clear();
   const nrbf::Object* dict = d.DerefClass(v, member, MapClassName<M>(), NamedMap<M>);
@@ -740,7 +877,7 @@ template <class M> void ReadMap(Decoder& d, const nrbf::Value& v, M& out, std::s
   }
 }
 
-template <class M> void ReadValue(Decoder& d, const nrbf::Value& v, M& out, std::string_view member) {
+template <class M> void ReadValue(Decoder& d, const nrbf::Value& v, M& out, const char* member) {
   if constexpr (Primitive<M>) {
     out = ReadPrimitive<M>(v, member);
   } else if constexpr (StringLike<M>) {

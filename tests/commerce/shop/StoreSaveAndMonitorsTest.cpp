@@ -60,8 +60,10 @@ TEST(StoreRecord, ADictionaryThatNeverHeldAnEntryIsWrittenWithoutItsPairs) {
   const auto* root = g.Find(g.rootId);
   ASSERT_NE(root, nullptr);
   auto members = [&](const char* field) {
-    const auto& v = root->values[g.ClassOf(*root).memberIndex.at(field)];
-    return g.ClassOf(*g.Find(v.ref)).memberNames;
+    const size_t i = g.ClassOf(*root).IndexOf(field);
+    if (i == SIZE_MAX) return std::vector<std::string>{};
+    const auto& names = g.ClassOf(*g.Find(root->values[i].ref)).memberNames;
+    return std::vector<std::string>(names.begin(), names.end());
   };
   EXPECT_EQ(members("m_QuorStoreInventory"), (std::vector<std::string>{"Version", "Comparer", "HashSize", "KeyValuePairs"}));
   EXPECT_EQ(members("m_QuorStoreUpgrades"), (std::vector<std::string>{"Version", "Comparer", "HashSize"}));

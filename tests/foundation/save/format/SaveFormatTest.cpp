@@ -6,7 +6,9 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
@@ -214,6 +216,37 @@ TEST(SaveReader, GenericNamesLoseTheirLibrariesAtEveryDepth) {
   EXPECT_EQ(ClassKey("cSaveDataLevel[]"), "cSaveDataLevel[]");
 }
 
+// The decoder compares names against keys without building them: it must agree
+// with ClassKey for every name, odd ones included, and for keys off by a character.
+TEST(SaveReader, KeyComparisonAgreesWithTheBuiltKey) {
+  using save::nrbf::ClassKey;
+  using save::nrbf::ClassKeyIs;
+  const char* names[] = {
+      "cFoo",
+      "cFoo, Lib",
+      "System.Collections.Generic.List`1[[cSaveDataLevel, Assembly-CSharp, Version=0.0.0.0]]",
+      "D`2[[System.String, mscorlib],[L`1[[cX, Other]], mscorlib]]",
+      "",
+      ",",
+      "a,",
+      "a,]b",
+      "]]x[,[",
+      "L`1[[cX, Lib",
+      "L`1[[cX]], Lib]",
+  };
+  for (const char* name : names) {
+    const std::string key = ClassKey(name);
+    EXPECT_TRUE(ClassKeyIs(key, name)) << name;
+    EXPECT_FALSE(ClassKeyIs(key + "x", name)) << name;
+    if (!key.empty()) {
+      EXPECT_FALSE(ClassKeyIs(key.substr(0, key.size() - 1), name)) << name;
+      std::string other = key;
+      other[other.size() / 2] ^= 1;
+      EXPECT_FALSE(ClassKeyIs(other, name)) << name;
+    }
+  }
+}
+
 TEST(SaveReader, UnknownNestedClassReadsAsNullInPlainFilesAndFailsEncryptedOnes) {
   cSaveDataPlayer p = SamplePlayer();
   auto plain = SaveFormat::WriteRecord(p, false);
@@ -396,4 +429,135 @@ TEST(SaveReader, MembersOfTheWrongTypeFailTheLoad) {
   auto r = SaveFormat::ReadRecord<cSaveDataStats>(s.bytes, false);
   ASSERT_FALSE(r);
   EXPECT_NE(r.error.find("m_SaveStats"), std::string::npos) << r.error;
+}
+
+namespace {
+// Records that share and nest each other, as a graph may.
+struct cTestNode {
+  static constexpr std::string_view kNrbfName = "cTestNode";
+  save::NString m_Name;
+  std::shared_ptr<cTestNode> m_Next;
+  template <class Self, class V> static void Describe(Self& s, V& v) {
+    v("m_Name", s.m_Name);
+    v("m_Next", s.m_Next);
+  }
+};
+struct cTestHolder {
+  static constexpr std::string_view kNrbfName = "cTestHolder";
+  std::shared_ptr<cTestNode> m_First;
+  std::vector<std::shared_ptr<cTestNode>> m_Nodes;
+  template <class Self, class V> static void Describe(Self& s, V& v) {
+    v("m_First", s.m_First);
+    v("m_Nodes", s.m_Nodes);
+  }
+};
+std::shared_ptr<cTestNode> Node(const char* name) {
+  auto n = std::make_shared<cTestNode>();
+  n->m_Name = name;
+  return n;
+}
+}  // namespace
+
+// A record referred to from several places reads back as one object, wherever
+// it was met first: a member before the list holding it, a list element through
+// an earlier element's member, and a record pointing at itself.
+TEST(SaveReader, SharedRecordsReadBackAsOneObject) {
+  for (bool encrypt : {false, true}) {
+    cTestHolder h;
+    auto a = Node("a"), b = Node("b"), c = Node("c"), self = Node("self");
+    a->m_Next = c;        // c is met through a's member before its own element
+    self->m_Next = self;  // a cycle
+    h.m_First = b;        // b is met through the holder's member before the list
+    h.m_Nodes = {a, b, c, nullptr, self, a};
+    const auto bytes = SaveFormat::WriteRecord(h, encrypt, Key());
+    self->m_Next.reset();
+
+    cTestHolder r = SaveFormat::DecodeRecord<cTestHolder>(bytes, encrypt, Key());
+    ASSERT_EQ(r.m_Nodes.size(), 6u);
+    for (size_t i : {0u, 1u, 2u, 4u}) ASSERT_NE(r.m_Nodes[i], nullptr) << i;
+    EXPECT_EQ(r.m_Nodes[0]->m_Name, "a");
+    EXPECT_EQ(r.m_Nodes[1]->m_Name, "b");
+    EXPECT_EQ(r.m_Nodes[2]->m_Name, "c");
+    EXPECT_EQ(r.m_Nodes[3], nullptr);
+    EXPECT_EQ(r.m_Nodes[4]->m_Name, "self");
+    EXPECT_EQ(r.m_First.get(), r.m_Nodes[1].get());
+    EXPECT_EQ(r.m_Nodes[0]->m_Next.get(), r.m_Nodes[2].get());
+    EXPECT_EQ(r.m_Nodes[5].get(), r.m_Nodes[0].get());
+    EXPECT_EQ(r.m_Nodes[4]->m_Next.get(), r.m_Nodes[4].get());
+    EXPECT_EQ(r.m_Nodes[1]->m_Next, nullptr);
+    r.m_Nodes[4]->m_Next.reset();
+  }
+}
+
+// The writer keeps its queue and table of shared records per thread between
+// writes: whatever came before (a long list, one too long to keep, a short
+// one), a write makes the bytes a fresh thread makes.
+TEST(SaveWriter, WritesOnOneThreadMatchAFreshThreadWhateverCameBefore) {
+  auto holder = [](size_t nodes) {
+    cTestHolder h;
+    for (size_t i = 0; i < nodes; ++i) {
+      h.m_Nodes.push_back(Node(i % 2 ? "odd" : "even"));
+      if (i % 3 == 2) h.m_Nodes.push_back(h.m_Nodes[i / 2]);  // an earlier record again
+      if (i % 5 == 4) h.m_Nodes[i - 1]->m_Next = h.m_Nodes[i / 3];
+    }
+    h.m_First = nodes ? h.m_Nodes.back() : nullptr;
+    return h;
+  };
+  for (size_t nodes : {10u, 20000u, 3u, 60000u, 0u, 10u, 20000u}) {
+    const cTestHolder h = holder(nodes);
+    const auto bytes = SaveFormat::WriteRecord(h, false);
+    std::vector<uint8_t> fresh;
+    std::thread([&] { fresh = SaveFormat::WriteRecord(h, false); }).join();
+    ASSERT_EQ(bytes, fresh) << nodes << " nodes";
+    const cTestHolder r = SaveFormat::DecodeRecord<cTestHolder>(bytes, false);
+    // The same sharing: one read record per written one, and back.
+    ASSERT_EQ(r.m_Nodes.size(), h.m_Nodes.size());
+    std::map<const cTestNode*, const cTestNode*> read, written;
+    auto same = [&](const cTestNode* w, const cTestNode* d) {
+      return read.emplace(w, d).first->second == d && written.emplace(d, w).first->second == w;
+    };
+    for (size_t i = 0; i < h.m_Nodes.size(); ++i) {
+      ASSERT_TRUE(same(h.m_Nodes[i].get(), r.m_Nodes[i].get())) << i;
+      ASSERT_TRUE(same(h.m_Nodes[i]->m_Next.get(), r.m_Nodes[i]->m_Next.get())) << i;
+    }
+    ASSERT_TRUE(same(h.m_First.get(), r.m_First.get()));
+  }
+}
+
+// Members are found by name in small classes by a scan and in large ones by a
+// sorted index, and a repeated name is refused either way.
+TEST(SaveReader, MembersAreFoundByNameAndRepeatsRefusedInSmallAndLargeClasses) {
+  struct Case {
+    size_t fillers;  // extra Int32 members ahead of the level's own two
+    bool repeat;     // the last filler repeats the first one's name
+  };
+  for (const Case c : {Case{3, false}, Case{3, true}, Case{40, false}, Case{40, true}}) {
+    SCOPED_TRACE(testing::Message() << c.fillers << " fillers" << (c.repeat ? ", repeated" : ""));
+    std::vector<std::string> names;
+    std::vector<MemberType> types;
+    const auto i32 = Type(save::nrbf::BinaryType::Primitive, save::nrbf::PrimitiveType::Int32);
+    // The record's members last and in the reverse of the order it reads them.
+    for (size_t i = 0; i < c.fillers; ++i) names.push_back(fmt::format("m_Filler{:02}", c.repeat && i + 1 == c.fillers ? 0 : i));
+    names.push_back("m_LevelPlayedCount");
+    names.push_back("m_LevelID");
+    types.assign(c.fillers + 1, i32);
+    types.push_back(Type(save::nrbf::BinaryType::String));
+    ByteSink s;
+    s.Header(1);
+    s.Library(2, save::kGameLibrary);
+    s.ClassHeader(1, cSaveDataLevel::kNrbfName, names, types, 2, false);
+    for (size_t i = 0; i < c.fillers; ++i) s.I32(static_cast<int32_t>(i));
+    s.I32(12);
+    s.String(3, "level_12");
+    s.End();
+    auto r = SaveFormat::ReadRecord<cSaveDataLevel>(s.bytes, false);
+    if (c.repeat) {
+      ASSERT_FALSE(r);
+      EXPECT_NE(r.error.find("member name repeated: m_Filler00"), std::string::npos) << r.error;
+    } else {
+      ASSERT_TRUE(r) << r.error;
+      EXPECT_EQ(r.record->m_LevelID, "level_12");
+      EXPECT_EQ(r.record->m_LevelPlayedCount, 12);
+    }
+  }
 }
