@@ -152,27 +152,49 @@ void main() { o_Colour = v_Colour * texture(_MainTex, v_UV); }
 
 // The sea: vertex colour, with what lies below the surface showing through where
 // the refraction pass drew something (its alpha), wobbled by small moving ripples,
-// and a soft glint on the ripple crests.
+// and a soft glint on the ripple crests. What is linear in the position (the
+// ripples' phases, where the point falls in the refraction image before the divide)
+// is worked out per vertex; interpolated, it is the same as worked out per pixel.
+constexpr const char* kWaterVertex = R"(
+uniform vec4 _Color;
+uniform mat4 _WaterVPMatrix;
+out vec3 v_WorldPos;
+out vec4 v_Colour;
+out vec4 v_Phase;            // of sin, sin, cos, sin [Unit: rad]
+out vec3 v_RefractionUV;     // image uv times w, and w
+void main() {
+  vec3 p = a_Position, n = a_Normal;
+  PoseLimb(p, n);
+  vec4 world = i_Model * vec4(p, 1.0);
+  v_WorldPos = world.xyz;
+  vec3 tint = mix(i_Colour.rgb, vec3(1.0), clamp(a_UV1.x, 0.0, 1.0));
+  v_Colour = a_Colour * _Color * vec4(tint, i_Colour.a);
+  float t = _Time.y;
+  vec2 q = world.xz;
+  v_Phase = vec4(q.x * 0.55 + t * 1.3, q.y * 0.7 - t * 1.1, q.y * 0.45 + t * 1.7, (q.x + q.y) * 0.38 + t * 0.9);
+  vec4 clip = _WaterVPMatrix * world;
+  v_RefractionUV = vec3((clip.xy + clip.w) * 0.5, clip.w);
+  gl_Position = u_ViewProj * world;
+}
+)";
+
 constexpr const char* kWaterFragment = R"(
 uniform sampler2D _WaterRefractionTex;
-uniform mat4 _WaterVPMatrix;
 uniform float _WaterRefractionOn;
 uniform float _WaterClarity;   // how much of the refraction shows [Limit: 0..1]
 in vec3 v_WorldPos;
-in vec3 v_Normal;
 in vec4 v_Colour;
-in vec2 v_UV;
+in vec4 v_Phase;
+in vec3 v_RefractionUV;
 out vec4 o_Colour;
 void main() {
-  float t = _Time.y;
-  vec2 p = v_WorldPos.xz;
-  float w1 = sin(p.x * 0.55 + t * 1.3) + sin(p.y * 0.7 - t * 1.1);
-  float w2 = cos(p.y * 0.45 + t * 1.7) + sin((p.x + p.y) * 0.38 + t * 0.9);
+  float w1 = sin(v_Phase.x) + sin(v_Phase.y);
+  float w2 = cos(v_Phase.z) + sin(v_Phase.w);
   vec3 c = v_Colour.rgb;
   if (_WaterRefractionOn > 0.5) {
-    vec4 clip = _WaterVPMatrix * vec4(v_WorldPos, 1.0);
-    vec2 uv = clip.xy / max(clip.w, 1e-4) * 0.5 + 0.5 + vec2(w1, w2) * 0.0035;
-    vec4 below = texture(_WaterRefractionTex, clamp(uv, 0.001, 0.999));
+    vec2 uv = v_RefractionUV.xy / max(v_RefractionUV.z, 1e-4) + vec2(w1, w2) * 0.0035;
+    // One level, filtered alike both ways: no derivatives needed to choose it.
+    vec4 below = textureLod(_WaterRefractionTex, clamp(uv, 0.001, 0.999), 0.0);
     vec3 seen = mix(below.rgb, c, 0.35);
     c = mix(c, seen, below.a * _WaterClarity);
   }
@@ -182,8 +204,9 @@ void main() {
 }
 )";
 
-std::shared_ptr<Shader> Make(std::string_view name, const char* fragment, ShaderState state) {
-  auto s = Shader::Create(std::string(name), kStandardVertex, fragment, state);
+std::shared_ptr<Shader> Make(std::string_view name, const char* fragment, ShaderState state,
+                             const char* vertex = kStandardVertex) {
+  auto s = Shader::Create(std::string(name), vertex, fragment, state);
   s->SetDefault("_Color", glm::vec4(1.0f));
   return s;
 }
@@ -228,7 +251,7 @@ std::shared_ptr<Shader> MakeBuiltinShader(std::string_view name) {
     return shader;
   }
   if (name == "Water") {
-    auto shader = Make(name, kWaterFragment, opaque);
+    auto shader = Make(name, kWaterFragment, opaque, kWaterVertex);
     shader->SetDefault("_WaterClarity", 0.6f);
     return shader;
   }
